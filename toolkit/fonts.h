@@ -1,0 +1,37 @@
+// Font names as the sheets write them, and the faces that draw them.
+//
+// The sheets name two fonts. "Arial" is drawn with Liberation Sans, which has
+// the same metrics. "Symbol" is a code page as much as a face: its character
+// codes select Greek letters, arrows and operators ("q" is theta, "®" the
+// right arrow...). Text in the Symbol font is therefore translated to
+// Unicode first and drawn with DejaVu Sans, which has all those glyphs.
+#pragma once
+
+#include <QString>
+
+namespace abrevel {
+
+struct FontSpec {
+  QString Name = QStringLiteral("Arial");
+  double Size = 10; // points
+  bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
+
+  bool operator==(const FontSpec &) const = default;
+};
+
+// True for the names a sheet may give: "Arial" and "Symbol".
+bool isKnownFontName(const QString &name);
+
+// The installed family that draws a font name ("Arial" -> "Liberation Sans").
+QString faceFor(const QString &name);
+
+// The text as it appears in the given font: Symbol-font text is mapped
+// through the Symbol encoding to Unicode; any other font leaves it as it is.
+QString displayText(const FontSpec &font, const QString &text);
+
+// One character of the Symbol encoding as Unicode ('q' -> U+03B8 theta).
+QChar symbolToUnicode(QChar c);
+
+} // namespace abrevel
