@@ -3,7 +3,7 @@
 #include "content/descriptions.h"
 #include "shell/titleband.h"
 #include "toolkit/colors.h"
-#include "toolkit/picturepaint.h"
+#include "toolkit/pictures/paintpicture.h"
 #include "toolkit/recordingcanvas.h"
 
 #include <QPainter>

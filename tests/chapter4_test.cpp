@@ -5,7 +5,7 @@
 #include "sheets/chemistry/chemistry.h"
 #include "shell/screentable.h"
 #include "toolkit/colors.h"
-#include "toolkit/pictureslots.h"
+#include "toolkit/pictures/missingpictures.h"
 #include "toolkit/rastercanvas.h"
 #include "toolkit/recordingcanvas.h"
 

@@ -11,7 +11,7 @@
 #include "shell/titleband.h"
 #include "shell/windowpicture.h"
 #include "toolkit/devices.h"
-#include "toolkit/pictureslots.h"
+#include "toolkit/pictures/missingpictures.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -5,7 +5,7 @@
 #include "shell/screentable.h"
 #include "shell/titleband.h"
 #include "tests/sheettest.h"
-#include "toolkit/picturepaint.h"
+#include "toolkit/pictures/paintpicture.h"
 #include "toolkit/rastercanvas.h"
 #include "toolkit/recordingcanvas.h"
 #include "toolkit/vectorpage.h"

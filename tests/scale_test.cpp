@@ -6,7 +6,7 @@
 #include "shell/commandline.h"
 #include "toolkit/colors.h"
 #include "toolkit/devices.h"
-#include "toolkit/picturepaint.h"
+#include "toolkit/pictures/paintpicture.h"
 #include "toolkit/rastercanvas.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "toolkit/colors.h"
 #include "toolkit/errors.h"
-#include "toolkit/pictureslots.h"
+#include "toolkit/pictures/missingpictures.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "toolkit/canvas.h"
-#include "toolkit/controls.h"
+#include "toolkit/pictures/picturecontrols.h"
 #include "toolkit/errors.h"
 
 #include <QString>

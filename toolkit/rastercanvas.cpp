@@ -1,6 +1,6 @@
 #include "toolkit/rastercanvas.h"
 
-#include "toolkit/picturepaint.h"
+#include "toolkit/pictures/paintpicture.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

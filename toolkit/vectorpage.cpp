@@ -1,6 +1,6 @@
 #include "toolkit/vectorpage.h"
 
-#include "toolkit/picturepaint.h"
+#include "toolkit/pictures/paintpicture.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
-#include "toolkit/controls.h"
+#include "toolkit/pictures/picturecontrols.h"
 
 #include "toolkit/errors.h"
-#include "toolkit/picturepaint.h"
+#include "toolkit/pictures/paintpicture.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "toolkit/svgtext.h"
+#include "toolkit/pictures/drawingtext.h"
 
 #include <QPainter>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "toolkit/picture.h"
+#include "toolkit/pictures/picturefile.h"
 
 #include "toolkit/errors.h"
 

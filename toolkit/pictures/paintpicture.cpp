@@ -1,8 +1,8 @@
-#include "toolkit/picturepaint.h"
+#include "toolkit/pictures/paintpicture.h"
 
-#include "toolkit/controls.h"
+#include "toolkit/pictures/picturecontrols.h"
 
-#include "toolkit/svgtext.h"
+#include "toolkit/pictures/drawingtext.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -24,8 +24,8 @@
 // Near-white areas enclosed by the drawing keep their colour.
 #pragma once
 
-#include "toolkit/picture.h"
-#include "toolkit/picturepaint.h"
+#include "toolkit/pictures/picturefile.h"
+#include "toolkit/pictures/paintpicture.h"
 
 #include <QColor>
 #include <QImage>
@@ -107,7 +107,7 @@ public:
   QImage &Image() { return m_image; }
   const QImage &Image() const { return m_image; }
   // The persistent image as a picture. When the buffer holds one picture
-  // file and nothing else, the image says which (picturepaint.h), so that
+  // file and nothing else, the image says which (paintpicture.h), so that
   // the file's drawing can be painted in its place.
   abrevel::Picture ImagePicture() const { return abrevel::Picture(m_image); }
 

@@ -1,4 +1,4 @@
-#include "toolkit/pictureslots.h"
+#include "toolkit/pictures/missingpictures.h"
 
 #include <QFileInfo>
 
