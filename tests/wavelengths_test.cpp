@@ -231,6 +231,21 @@ TEST(Prisms, ThePicturesShowTheFanInsideAndOutsideTheGlass) {
   }
 }
 
+// The laser of screen 1301 goes through the same prism as the white light
+// beside it: its red spot on the screen is where the 650 nm ray of the
+// white light's fan lands.
+TEST(Prisms, TheLaserLandsWhereTheRedOfTheWhiteLightDoes) {
+  const spectra::Prism prism = prismOf(QStringLiteral("pces1302"));
+  const spectra::Ray red = *spectra::trace(prism, 650);
+  const QImage laser(appDir() + QStringLiteral("/pces1301.bmp"));
+  ASSERT_FALSE(laser.isNull());
+  for (const spectra::Point &q : {red.exit, red.onScreen}) {
+    const QRgb c = laser.pixel(int(q.x), int(q.y));
+    EXPECT_GT(qRed(c), 200) << q.x << "," << q.y;
+    EXPECT_LT(qGreen(c), 80) << q.x << "," << q.y;
+  }
+}
+
 // The absorption spectroscope shows what the permanganate spectrum shows:
 // where the spectrum is dark its fan is dark, and the colours the solution
 // lets through (violet, blue, the yellow beyond 575 nm, red) are there as
