@@ -760,14 +760,14 @@ bool readFan(const QString &path, spectra::Prism &prism) {
   return true;
 }
 
-// The fan as shapes: for each run of wavelengths of one colour, the light
-// between its longest wavelength and the violet end of the fan, from the
-// entry point to the exit face inside the glass and on to the screen. The
-// runs are drawn from red to violet, each reaching under the ones drawn
-// after it, so that their smoothed edges blend with the colour beside them
-// instead of leaving a seam; the last one, the violet end, alone draws
-// the fan's lower edge. The same shapes make the picture and its vector
-// form.
+// The fan as shapes: for each run of wavelengths of one colour, its light
+// from the entry point to the exit face inside the glass and on to the
+// screen. The runs are drawn from red to violet, each reaching a nanometre
+// under the one drawn after it, so that its smoothed edge is covered by
+// that one instead of leaving a seam; the last one, the violet end, alone
+// draws the fan's lower edge (a hundred smoothed shapes sharing one edge
+// leave stray pixels along it). The same shapes make the picture and its
+// vector form.
 void paintFan(QPainter &p, const spectra::Prism &prism, bool smooth = true) {
   auto colourOf = [&](double nm) {
     const double shown = prism.permanganate ? spectra::permanganateTransmittance(nm) : 1.0;
@@ -796,10 +796,10 @@ void paintFan(QPainter &p, const spectra::Prism &prism, bool smooth = true) {
     double to = std::max(from - step, lowest);
     while (to > lowest + 1e-9 && colourOf(std::max(to - step, lowest) + step / 2) == colour)
       to = std::max(to - step, lowest);
-    light(colour, from, spectra::kFanShortest);
+    light(colour, from, std::max(to - step, lowest));
     from = to;
   }
-  light(colourOf((lowest + spectra::kFanShortest) / 2), lowest, spectra::kFanShortest);
+  light(colourOf((lowest + spectra::kFanShortest) / 2), lowest + step, spectra::kFanShortest);
 }
 
 // The fan in the picture: the same shapes drawn unsmoothed at four times
