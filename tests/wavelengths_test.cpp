@@ -167,6 +167,37 @@ TEST(Prisms, TheGlassIsACrownWhoseIndexFallsFromVioletToRed) {
   }
 }
 
+// A prism file the rays cannot follow is refused, with the reason.
+TEST(Prisms, AFanFileTheRaysCannotFollowIsRefused) {
+  const std::string prism = "prism 150 22 205 117.3 95 117.3\n";
+  const std::string light = "light 46.9 118.7 122.5 69.6\n";
+  struct Case {
+    const char *what;
+    std::string text, reason;
+  };
+  const Case cases[] = {
+      {"no screen", prism + light, "needs a prism"},
+      {"the light entering off the faces", prism + "light 46.9 118.7 150 80\nscreen 262 40 140\n",
+       "does not enter"},
+      {"a screen too short for the fan", prism + light + "screen 262 58 80\n",
+       "lands off the screen"},
+      {"an unknown line", prism + light + "screen 262 58 126\nlens 3\n", "cannot read"},
+      {"a number missing", prism + "light 46.9 118.7 122.5\nscreen 262 58 126\n", "cannot read"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    spectra::Prism read;
+    std::string error;
+    EXPECT_FALSE(spectra::readPrism(c.text, read, error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+  spectra::Prism read;
+  std::string error;
+  EXPECT_TRUE(
+      spectra::readPrism("# a comment\n" + prism + light + "screen 262 58 126\n", read, error))
+      << error;
+}
+
 // Each prism picture's rays, traced from its data file: the white beam
 // splits at the first face, red turned least there and after the second
 // face, so the fan opens at the entry point, is already wider than a
