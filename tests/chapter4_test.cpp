@@ -325,7 +325,7 @@ TEST(Chapter4, PicturesSitWhereTheBandPutsThemWhateverTheirSize) {
     callDrawer(sheet.page, AtomSheetCommon);
     const auto boxes = whiteBoxes(cv);
     ASSERT_EQ(boxes.size(), 3u);
-    const DrawOp &left = boxes[0], &right = boxes[2];
+    const DrawOp &left = boxes[0];
     const double W = 784 * s;
     const auto ellipses = opsOf(cv, DrawOp::Ellipse);
     const auto sphere = std::find_if(ellipses.begin(), ellipses.end(), [](const DrawOp &op) {
@@ -339,10 +339,11 @@ TEST(Chapter4, PicturesSitWhereTheBandPutsThemWhateverTheirSize) {
     EXPECT_EQ(drawn[0].image.size(), QSize(atomW, atomH));
     EXPECT_DOUBLE_EQ(drawn[0].x1, 0.5 * W - atomW - 18 * s);
     EXPECT_DOUBLE_EQ(drawn[0].y1, sphere->y1 - atomH);
-    const int electronsW = toInt16(31 * s);
-    EXPECT_EQ(drawn[1].image.width(), electronsW);
-    EXPECT_DOUBLE_EQ(drawn[1].x1, right.x1 - electronsW);
-    EXPECT_DOUBLE_EQ(drawn[1].y1, right.y1 + 10 * s);
+    // The electrons are centred on the atom, inside its sphere.
+    const int electronsW = toInt16(31 * s), electronsH = toInt16(17 * s);
+    EXPECT_EQ(drawn[1].image.size(), QSize(electronsW, electronsH));
+    EXPECT_DOUBLE_EQ(drawn[1].x1 + electronsW / 2.0, sphere->x1);
+    EXPECT_DOUBLE_EQ(drawn[1].y1 + electronsH / 2.0, sphere->y1);
 
     const auto painted = opsOf(cv, DrawOp::Image);
     ASSERT_EQ(painted.size(), 1u);

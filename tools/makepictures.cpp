@@ -60,6 +60,7 @@
 
 #include <gif_lib.h>
 
+#include "tools/prism.h"
 #include "tools/wavelengths.h"
 
 #include <algorithm>
@@ -69,6 +70,8 @@
 #include <cstdlib>
 #include <functional>
 #include <numbers>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -734,130 +737,107 @@ void paintMotion(QPainter &p, const MotionShapes &m) {
 
 // --- Light spread by a prism ---------------------------------------------------
 //
-// A drawing may have a data file NAME.fan beside NAME.svg: the fan of
-// colours a prism spreads onto a screen, computed from the colours and
-// the solution of tools/wavelengths.h, so that the fan shows exactly what the
-// spectra of chapter 14 show. Lines of the file:
-//
-//   apex X Y                 where the rays leave the prism
-//   screen X TOP BOTTOM      the screen they reach: the longest wavelength at
-//                            TOP, the shortest at BOTTOM, evenly in between
-//   through permanganate     the light has crossed the permanganate solution
-//                            (without this line: white light)
-//
-// The fan covers the visible range of the spectra, red deviated least.
+// A drawing may have a data file NAME.fan beside NAME.svg: a prism, the
+// white beam that enters it and the screen behind it (the format is at the
+// top of tools/prism.h). Each wavelength's ray is traced through both faces
+// with the glass of tools/wavelengths.h, and the fan is filled in the
+// colours of the spectra, through the permanganate solution when the file
+// says so: it opens at the first face, widens at the second, red deviated
+// least. A ray that misses the screen or does not get through makes the
+// run fail.
 
-struct Fan {
-  QPointF apex;
-  double screenX = 0, top = 0, bottom = 0;
-  bool permanganate = false;
-};
-
-bool readFan(const QString &path, Fan &fan) {
-  bool haveApex = false, haveScreen = false;
-  const bool read = readDataLines(
-      path, [&](const QString &key, const std::vector<double> &v, const QStringList &words) {
-        if (key == QLatin1String("apex") && v.size() == 2) {
-          fan.apex = QPointF(v[0], v[1]);
-          return haveApex = true;
-        }
-        if (key == QLatin1String("screen") && v.size() == 3 && v[2] > v[1]) {
-          fan.screenX = v[0];
-          fan.top = v[1];
-          fan.bottom = v[2];
-          return haveScreen = true;
-        }
-        if (key == QLatin1String("through") && words == QStringList{"permanganate"})
-          return fan.permanganate = true;
-        return false;
-      });
-  if (read && !(haveApex && haveScreen && fan.screenX > fan.apex.x() + 1))
-    std::fprintf(stderr, "%s: needs an apex and a screen beyond it\n", qPrintable(path));
-  return read && haveApex && haveScreen && fan.screenX > fan.apex.x() + 1;
+bool readFan(const QString &path, spectra::Prism &prism) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    std::fprintf(stderr, "%s: cannot read\n", qPrintable(path));
+    return false;
+  }
+  std::string error;
+  if (!spectra::readPrism(file.readAll().toStdString(), prism, error)) {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(path), error.c_str());
+    return false;
+  }
+  return true;
 }
 
-// Each pixel between the apex and the screen takes the colour of the
-// wavelength whose ray crosses it, dimmed by what the solution absorbs;
-// the edges of the fan are smoothed by sampling each pixel 4 × 4 times.
-void drawFan(QImage &image, const Fan &fan) {
-  const double run = fan.screenX - fan.apex.x();
-  const int x0 = int(std::floor(fan.apex.x()));
-  const int x1 = int(std::ceil(fan.screenX));
-  const int y0 = int(std::floor(std::min(fan.apex.y(), fan.top)));
-  const int y1 = int(std::ceil(std::max(fan.apex.y(), fan.bottom)));
-  constexpr int n = 4;
-  for (int y = std::max(y0, 0); y < std::min(y1, image.height()); ++y)
-    for (int x = std::max(x0, 0); x < std::min(x1, image.width()); ++x) {
-      double r = 0, g = 0, b = 0;
-      int covered = 0;
-      for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-          const double sx = x + (i + 0.5) / n, sy = y + (j + 0.5) / n;
-          if (sx <= fan.apex.x() || sx >= fan.screenX)
-            continue;
-          // Where the ray through this point meets the screen.
-          const double onScreen = fan.apex.y() + (sy - fan.apex.y()) * run / (sx - fan.apex.x());
-          if (onScreen < fan.top || onScreen > fan.bottom)
-            continue;
-          const double nm =
-              spectra::kFanShortest + (fan.bottom - onScreen) / (fan.bottom - fan.top) *
-                                          (spectra::kFanLongest - spectra::kFanShortest);
-          const double shown = fan.permanganate ? spectra::permanganateTransmittance(nm) : 1.0;
-          const spectra::Pixel c = spectra::pixelOf(nm, shown);
-          r += c.r;
-          g += c.g;
-          b += c.b;
-          ++covered;
-        }
-      if (!covered)
-        continue;
-      const QRgb under = image.pixel(x, y);
-      const double k = double(covered) / (n * n);
-      auto mix = [&](double fanSum, int ground) {
-        return int(std::lround(fanSum / (n * n) + ground * (1 - k)));
-      };
-      image.setPixel(x, y, qRgb(mix(r, qRed(under)), mix(g, qGreen(under)), mix(b, qBlue(under))));
-    }
-}
-
-// The fan as vector shapes, for its vector form: a wedge from the apex to
-// the screen for each nanometre, in the colour the raster fan gives its
-// middle (runs of one colour merged). The wedges are drawn from red to
-// violet, each reaching under the ones drawn after it down to half a pixel
-// above the bottom of the screen, so that their smoothed edges blend with
-// the colour beside them instead of leaving a seam; the last one, the
-// violet pixel at the bottom of the screen, alone draws the fan's lower
-// edge (smoothed once, as the fan's upper edge is).
-void paintFan(QPainter &p, const Fan &fan) {
-  const double span = spectra::kFanLongest - spectra::kFanShortest;
-  auto onScreen = [&](double nm) {
-    return fan.bottom - (nm - spectra::kFanShortest) / span * (fan.bottom - fan.top);
-  };
+// The fan as shapes: for each run of wavelengths of one colour, its light
+// from the entry point to the exit face inside the glass and on to the
+// screen. The runs are drawn from red to violet, each reaching a nanometre
+// under the one drawn after it, so that its smoothed edge is covered by
+// that one instead of leaving a seam; the last one, the violet end, alone
+// draws the fan's lower edge (a hundred smoothed shapes sharing one edge
+// leave stray pixels along it). The same shapes make the picture and its
+// vector form.
+void paintFan(QPainter &p, const spectra::Prism &prism, bool smooth = true) {
   auto colourOf = [&](double nm) {
-    const double shown = fan.permanganate ? spectra::permanganateTransmittance(nm) : 1.0;
+    const double shown = prism.permanganate ? spectra::permanganateTransmittance(nm) : 1.0;
     const spectra::Pixel c = spectra::pixelOf(nm, shown);
     return QColor(c.r, c.g, c.b);
   };
-  auto wedge = [&](const QColor &colour, double top, double bottom) {
+  auto at = [](const spectra::Point &q) { return QPointF(q.x, q.y); };
+  auto light = [&](const QColor &colour, double from, double to) {
+    const std::optional<spectra::Ray> a = spectra::trace(prism, from);
+    const std::optional<spectra::Ray> b = spectra::trace(prism, to);
+    if (!a || !b)
+      return;
     p.setBrush(colour);
-    p.drawPolygon(QPolygonF({fan.apex, QPointF(fan.screenX, top), QPointF(fan.screenX, bottom)}));
+    p.drawPolygon(
+        QPolygonF({at(prism.entry), at(a->exit), at(a->onScreen), at(b->onScreen), at(b->exit)}),
+        Qt::WindingFill);
   };
-  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::Antialiasing, smooth);
   p.setPen(Qt::NoPen);
-  const double nmPerPixel = span / (fan.bottom - fan.top);
-  // The wavelength at the top of the bottom pixel.
-  const double lowest = spectra::kFanShortest + nmPerPixel;
   constexpr double step = 1.0;
+  // The violet end, drawn last on its own.
+  const double lowest = spectra::kFanShortest + 2 * step;
   double from = spectra::kFanLongest;
   while (from > lowest + 1e-9) {
     const QColor colour = colourOf(from - step / 2);
     double to = std::max(from - step, lowest);
     while (to > lowest + 1e-9 && colourOf(std::max(to - step, lowest) + step / 2) == colour)
       to = std::max(to - step, lowest);
-    wedge(colour, onScreen(from), fan.bottom - 0.5);
+    light(colour, from, std::max(to - step, lowest));
     from = to;
   }
-  wedge(colourOf(spectra::kFanShortest + nmPerPixel / 2), onScreen(lowest), fan.bottom);
+  light(colourOf((lowest + spectra::kFanShortest) / 2), lowest + step, spectra::kFanShortest);
+}
+
+// The fan in the picture: the same shapes drawn unsmoothed at four times
+// the picture's size, each pixel then taking the mean of its 4 × 4 samples
+// over what lies under it, so that the edges of the fan are smoothed once
+// (smoothing a hundred shapes that share an edge, one over the other,
+// leaves stray pixels along it).
+void drawFan(QImage &image, const spectra::Prism &prism) {
+  constexpr int n = 4;
+  QImage fine(image.size() * n, QImage::Format_ARGB32);
+  fine.fill(Qt::transparent);
+  {
+    QPainter p(&fine);
+    p.scale(n, n);
+    paintFan(p, prism, false);
+  }
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      int r = 0, g = 0, b = 0, covered = 0;
+      for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+          const QRgb c = fine.pixel(x * n + i, y * n + j);
+          if (qAlpha(c) == 0)
+            continue;
+          r += qRed(c);
+          g += qGreen(c);
+          b += qBlue(c);
+          ++covered;
+        }
+      if (!covered)
+        continue;
+      const QRgb under = image.pixel(x, y);
+      const double k = double(covered) / (n * n);
+      auto mix = [&](int fanSum, int ground) {
+        return int(std::lround(double(fanSum) / (n * n) + ground * (1 - k)));
+      };
+      image.setPixel(x, y, qRgb(mix(r, qRed(under)), mix(g, qGreen(under)), mix(b, qBlue(under))));
+    }
 }
 
 // --- Vector forms ----------------------------------------------------------------
@@ -1078,12 +1058,12 @@ bool make(const QString &name, const QString &sourceDir, const QDir &out) {
   }
   const QString fanFile = QDir(sourceDir).filePath(name + ".fan");
   if (QFile::exists(fanFile)) {
-    Fan fan;
-    if (!readFan(fanFile, fan))
+    spectra::Prism prism;
+    if (!readFan(fanFile, prism))
       return false;
-    drawFan(drawn, fan);
+    drawFan(drawn, prism);
     if (!addShapes(fanFile, [&](QPainter &p) {
-          paintFan(p, fan);
+          paintFan(p, prism);
           return true;
         }))
       return false;

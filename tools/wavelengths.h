@@ -2,8 +2,9 @@
 // are computed from, the wavelength axis they share and the mapping from a
 // wavelength to the colour shown. tools/makewavelengthpictures.cpp draws the pictures
 // from this file alone, and the tests check the pictures against it. The
-// fans of colours of the two spectroscopes (pces1401, pces1402) are drawn
-// by tools/makepictures.cpp from the same data.
+// fans of colours of the prism pictures (pces1302, pces1401, pces1402) are
+// drawn by tools/makepictures.cpp from the same data and the glass below
+// (the rays are traced by tools/prism.h).
 //
 // Sources:
 //  - Mercury (Hg I) lines: wavelengths in air from the NIST Handbook of Basic
@@ -25,6 +26,8 @@
 //    constant hc / k = 1.438 776 877 × 10^-2 m K (CODATA 2018). A body at
 //    1 500 °C stands for 1 000 °C to 2 000 °C, one at 5 500 °C (the Sun's
 //    surface, about 5 772 K) for 2 000 °C to 9 000 °C.
+//  - Crown glass: the Cauchy coefficients of BK7 borosilicate crown as
+//    tables of Cauchy's law give them (A = 1.5046, B = 0.00420 µm²).
 //  - Colours of the visible wavelengths: the piecewise-linear approximation
 //    of the spectral colours published by D. Bruton ("Approximate RGB values
 //    for visible wavelengths", 1996), with its fading at both ends of the
@@ -38,12 +41,14 @@
 namespace spectra {
 
 // ----- One picture size and one wavelength axis for all five spectra ------
-// 400 nm at the left edge to 800 nm at the right edge (the visible range as
-// the course gives it), 2 nm per pixel.
+// 380 nm at the left edge to 780 nm at the right edge, the visible range
+// the colours below span (they fade at both ends, black beyond), 2 nm per
+// pixel: the spectra end where the eye stops seeing, and the violet lines
+// of mercury stand clear of the left edge.
 inline constexpr int kWidth = 200;
 inline constexpr int kHeight = 30;
-inline constexpr double kShortest = 400.0; // nm, at x = 0
-inline constexpr double kLongest = 800.0;  // nm, at x = kWidth
+inline constexpr double kShortest = 380.0; // nm, at x = 0
+inline constexpr double kLongest = 780.0;  // nm, at x = kWidth
 
 // Where a wavelength falls on the axis, in pixels from the left edge (the
 // pixel column holding it is the whole part).
@@ -53,9 +58,33 @@ constexpr double wavelengthOfColumn(int x) {
   return kShortest + (x + 0.5) * (kLongest - kShortest) / kWidth;
 }
 
-// The fans of the spectroscopes spread this range across their screen.
-inline constexpr double kFanShortest = 400.0; // nm, deviated most
-inline constexpr double kFanLongest = 780.0;  // nm, deviated least
+// The fans of the spectroscopes spread the same range.
+inline constexpr double kFanShortest = kShortest; // nm, deviated most
+inline constexpr double kFanLongest = kLongest;   // nm, deviated least
+
+// ----- The glass of the prisms ----------------------------------------------
+// A crown glass (borosilicate crown, BK7) by the two-term Cauchy law
+// n = A + B / λ², λ in micrometres: A = 1.5046, B = 0.00420 µm², the usual
+// fit over the visible range (n = 1.517 for the yellow sodium light,
+// 589.3 nm). Its index falls from violet to red, so red is deviated least.
+// The pictures show this dispersion enlarged kDispersionShown times about
+// the index of yellow light: in a prism a few centimetres wide, as drawn,
+// the real colours part by less than a pixel before the second face, and
+// the fan that opens at the first face would not show.
+inline constexpr double kCauchyA = 1.5046;
+inline constexpr double kCauchyB = 0.00420; // µm²
+inline constexpr double kYellow = 589.3;    // nm
+inline constexpr double kDispersionShown = 10.0;
+
+inline double crownIndex(double nm) {
+  const double um = nm / 1000.0;
+  return kCauchyA + kCauchyB / (um * um);
+}
+// The index the pictures use.
+inline double glassIndex(double nm) {
+  const double yellow = crownIndex(kYellow);
+  return yellow + kDispersionShown * (crownIndex(nm) - yellow);
+}
 
 // ----- Mercury ----------------------------------------------------------
 struct Line {

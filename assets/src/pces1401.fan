@@ -1,6 +1,6 @@
-# The emission spectroscope: the light of the source, spread by the prism
-# from where it leaves the glass (the apex lies on the exit face), from
-# violet (400 nm, deviated most) to the end of the red (780 nm, deviated
-# least) across the screen.
-apex 219.8 48.7
-screen 300 56 90
+# The emission spectroscope: the light of the source, through the slit,
+# enters the prism's left face and spreads into its colours from there on,
+# red deviated least; the screen catches the whole fan.
+prism 211.9 16.0 223.6 79.5 163.2 58.3
+light 54 42 181.97 42
+screen 244 56 96

@@ -293,9 +293,11 @@ void AtomSheetCommon(Page &p) {
   if (w > 0)
     sizeArrow(p, X, X + w, yn - L / 2);
 
-  // The electrons' picture, its right edge on the right panel's left edge.
+  // The electrons' picture, centred on the atom: the electrons move inside
+  // the electron sphere, as the right panel says.
   const PictureSize electronsPicture = PrepareScaledTransparent(p, QStringLiteral("pces401.gif"));
-  DrawScaledTransparent(p, xc1 - electronsPicture.width(), rightTop + 10 * s);
+  DrawScaledTransparent(p, cx - electronsPicture.width() / 2.0,
+                        cy - electronsPicture.height() / 2.0);
   PictureCleanUp(p, true);
 
   // The symbol legends on the corners of the left and middle panels.

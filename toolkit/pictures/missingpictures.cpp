@@ -27,7 +27,7 @@ constexpr std::array kSlots{
     Slot{"pces1406.bmp", 200, 30},  Slot{"pces1407.bmp", 200, 30},  Slot{"pces1501.jpg", 200, 150},
     Slot{"pces1502.jpg", 180, 110}, Slot{"pces1503.jpg", 180, 110}, Slot{"pces1504.jpg", 180, 110},
     Slot{"pces1601.jpg", 300, 120}, Slot{"pces1602.gif", 240, 140}, Slot{"pces1603.gif", 230, 190},
-    Slot{"pces1701.bmp", 130, 150}, Slot{"pces1702.bmp", 84, 56},   Slot{"pces1703.bmp", 84, 56},
+    Slot{"pces1701.bmp", 236, 150}, Slot{"pces1702.bmp", 84, 56},   Slot{"pces1703.bmp", 84, 56},
     Slot{"pces1704.bmp", 84, 34},   Slot{"pces1705.bmp", 28, 46},   Slot{"pces1706.bmp", 72, 34},
     Slot{"pces1801.gif", 500, 300}, Slot{"pces1802.gif", 140, 130}, Slot{"pces1901.gif", 600, 270},
     Slot{"pces201.bmp", 170, 150},  Slot{"pces202.bmp", 170, 150},  Slot{"pces203.bmp", 170, 150},
