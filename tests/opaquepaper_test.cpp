@@ -2,6 +2,7 @@
 // holds anything partly transparent into one picture, so every printed page
 // paints opaque colours only, and looks as it would with the transparency.
 #include "shell/printing.h"
+#include "tests/pdfcheck.h"
 #include "tests/sheettest.h"
 #include "toolkit/opaquedrawing.h"
 
@@ -9,53 +10,20 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QStringList>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#define POINTERHOLDER_TRANSITION 4
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-
 #include <algorithm>
 #include <cstdlib>
 
 using namespace abrevel;
+using abrevel::pdfcheck::transparencyIn;
 
 namespace {
-
-// What makes a PDF page transparent, wherever it is in the file: a fill or
-// stroke opacity below 1 (/ca, /CA), a soft mask (on an image or in a
-// graphics state), a blend mode other than Normal, a transparency group.
-QStringList transparencyIn(const QString &pdfFile) {
-  QStringList found;
-  QPDF pdf;
-  pdf.processFile(pdfFile.toLocal8Bit().constData());
-  for (QPDFObjectHandle object : pdf.getAllObjects()) {
-    const QString where = QString::fromStdString(object.getObjGen().unparse(' '));
-    QPDFObjectHandle dictionary = object.isStream() ? object.getDict() : object;
-    if (!dictionary.isDictionary())
-      continue;
-    for (const char *key : {"/ca", "/CA"}) {
-      QPDFObjectHandle value = dictionary.getKey(key);
-      if (value.isNumber() && value.getNumericValue() < 1)
-        found << QStringLiteral("%1 %2 %3").arg(where, key).arg(value.getNumericValue());
-    }
-    QPDFObjectHandle mask = dictionary.getKey("/SMask");
-    if (!mask.isNull() && !(mask.isName() && mask.getName() == "/None"))
-      found << where + " /SMask";
-    QPDFObjectHandle blend = dictionary.getKey("/BM");
-    if (blend.isName() && blend.getName() != "/Normal" && blend.getName() != "/Compatible")
-      found << where + " /BM " + QString::fromStdString(blend.getName());
-    QPDFObjectHandle group = dictionary.getKey("/Group");
-    if (group.isDictionary() && group.getKey("/S").isName() &&
-        group.getKey("/S").getName() == "/Transparency")
-      found << where + " transparency group";
-  }
-  return found;
-}
 
 // Shapes partly transparent over other shapes, as pictures' drawings have
 // them: a prism over the beam it bends on a dark ground, a tray of water
@@ -164,4 +132,32 @@ TEST(PrintedPdf, NoPrintedPageHoldsTransparency) {
     const QStringList found = transparencyIn(pdf);
     EXPECT_TRUE(found.isEmpty()) << found.join("; ").toStdString();
   }
+}
+
+// A picture with a key (transparent where the key was) drawn on paper over
+// a coloured panel: the panel shows through the key, the picture elsewhere,
+// and the page holds no soft mask, the key being cut out by a clip.
+TEST(OpaqueDrawing, AKeyedPictureIsCutOutWithoutASoftMask) {
+  QImage picture(40, 20, QImage::Format_ARGB32);
+  picture.fill(Qt::transparent);
+  QPainter(&picture).fillRect(QRect(0, 0, 20, 20), QColor(200, 0, 0)); // the left half
+  QTemporaryDir dir;
+  const QString file = dir.filePath("keyed.pdf");
+  {
+    QPdfWriter pdf(file);
+    pdf.setResolution(72);
+    pdf.setPageMargins(QMarginsF());
+    QPainter painter(&pdf);
+    painter.fillRect(QRectF(0, 0, 400, 200), QColor(0, 0, 200));
+    drawImageWithoutSoftMask(painter, QRectF(0, 0, 400, 200), picture);
+  }
+  const QStringList found = transparencyIn(file);
+  EXPECT_TRUE(found.isEmpty()) << found.join("; ").toStdString();
+  QProcess pdftoppm;
+  pdftoppm.start("pdftoppm", {"-png", "-r", "72", "-singlefile", file});
+  ASSERT_TRUE(pdftoppm.waitForFinished(30000));
+  const QImage page = QImage::fromData(pdftoppm.readAllStandardOutput(), "PNG");
+  ASSERT_FALSE(page.isNull());
+  EXPECT_EQ(page.pixelColor(100, 100), QColor(200, 0, 0));
+  EXPECT_EQ(page.pixelColor(300, 100), QColor(0, 0, 200));
 }

@@ -4,6 +4,7 @@
 #include "shell/printing.h"
 #include "shell/screentable.h"
 #include "shell/titleband.h"
+#include "tests/pdfcheck.h"
 #include "tests/sheettest.h"
 #include "toolkit/pictures/paintpicture.h"
 #include "toolkit/rastercanvas.h"
@@ -30,6 +31,7 @@
 #include <cmath>
 
 using namespace abrevel;
+using abrevel::pdfcheck::transparencyIn;
 using abrevel::sheettest::popplerOutput;
 
 namespace {
@@ -591,7 +593,9 @@ TEST(PrintedPdf, ThePrintButtonPrintsTheSamePage) {
 
 // A picture whose drawing is not beside it (a parent application's own) goes
 // into the PDF as its own pixels: never re-encoded as JPEG, at its own
-// resolution, and a keyed one with a mask where its key is.
+// resolution, and a keyed one cut out where its key is by a clip rather than
+// a soft mask, so that the page holds nothing transparent (a printer would
+// make one picture of it) and still looks like its raster page.
 TEST(PrintedPdf, APictureWithoutItsDrawingIsEmbeddedLosslesslyAndKeyed) {
   QTemporaryDir dir;
   const QString app = dir.filePath("app");
@@ -605,7 +609,7 @@ TEST(PrintedPdf, APictureWithoutItsDrawingIsEmbeddedLosslesslyAndKeyed) {
   QString error;
   ASSERT_TRUE(printChapterToPdf(app, 1, pdf, &error)) << error.toStdString();
 
-  int pictures = 0, masks = 0;
+  int pictures = 0, softMasks = 0;
   const QStringList lines = popplerOutput("pdfimages", {"-list", pdf}).split('\n');
   for (const QString &line : lines.mid(2)) {
     const QStringList f = line.simplified().split(' ');
@@ -614,10 +618,17 @@ TEST(PrintedPdf, APictureWithoutItsDrawingIsEmbeddedLosslesslyAndKeyed) {
     // page num type width height color comp bpc enc ...
     EXPECT_NE(f[8], QStringLiteral("jpeg")) << line.toStdString();
     if (f[2] == QStringLiteral("smask"))
-      ++masks;
+      ++softMasks;
     else if (f[3] == QStringLiteral("240") && f[4] == QStringLiteral("170"))
       ++pictures; // pces101.bmp and pces102.bmp at their own pixels
   }
   EXPECT_EQ(pictures, 2);
-  EXPECT_GE(masks, 2);
+  EXPECT_EQ(softMasks, 0);
+  const QStringList transparent = transparencyIn(pdf);
+  EXPECT_TRUE(transparent.isEmpty()) << transparent.join("; ").toStdString();
+  const QImage reference = drawChapterForPdf(app + '/', 1);
+  const QImage printed = rasterisedPrintableArea(pdf, reference.size());
+  ASSERT_EQ(printed.size(), reference.size());
+  const Difference coarse = differenceOf(printed, reference, 32);
+  EXPECT_LE(coarse.worst, 40) << "at " << coarse.worstAt.x() << ", " << coarse.worstAt.y();
 }

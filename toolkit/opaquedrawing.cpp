@@ -8,6 +8,7 @@
 #include <QPainterPathStroker>
 #include <QPixmap>
 #include <QRectF>
+#include <QRegion>
 #include <QSvgRenderer>
 
 #include <algorithm>
@@ -415,14 +416,56 @@ void paintPiece(QPainter &painter, const Piece &piece) {
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(piece.path);
     break;
-  case Piece::Image:
-    painter.drawImage(piece.rect, piece.image, piece.source);
+  case Piece::Image: {
+    const QImage part = piece.source.isNull() || piece.source == QRectF(piece.image.rect())
+                            ? piece.image
+                            : piece.image.copy(piece.source.toAlignedRect());
+    drawImageWithoutSoftMask(painter, piece.rect, part);
     break;
+  }
   }
   painter.restore();
 }
 
 } // namespace
+
+void drawImageWithoutSoftMask(QPainter &painter, const QRectF &target, const QImage &image) {
+  if (!image.hasAlphaChannel() || image.isNull()) {
+    painter.drawImage(target, image);
+    return;
+  }
+  // Its pixels at least half covered, row by row, in the bands a region
+  // is made of.
+  const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+  std::vector<QRect> runs;
+  for (int y = 0; y < pixels.height(); ++y) {
+    const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+    for (int x = 0; x < pixels.width();) {
+      if (qAlpha(line[x]) < 128) {
+        ++x;
+        continue;
+      }
+      const int from = x;
+      while (x < pixels.width() && qAlpha(line[x]) >= 128)
+        ++x;
+      runs.emplace_back(from, y, x - from, 1);
+    }
+  }
+  if (runs.empty())
+    return;
+  QRegion covered;
+  covered.setRects(runs.data(), static_cast<int>(runs.size()));
+  QImage onWhite(pixels.size(), QImage::Format_RGB32);
+  onWhite.fill(Qt::white);
+  QPainter(&onWhite).drawImage(0, 0, pixels);
+
+  painter.save();
+  painter.translate(target.topLeft());
+  painter.scale(target.width() / pixels.width(), target.height() / pixels.height());
+  painter.setClipRegion(covered, Qt::IntersectClip);
+  painter.drawImage(QRectF(QPointF(0, 0), QSizeF(pixels.size())), onWhite);
+  painter.restore();
+}
 
 void renderOpaque(QSvgRenderer &drawing, QPainter &painter, const QRectF &target,
                   const QColor &beneath) {

@@ -13,6 +13,7 @@
 
 #include <QColor>
 
+class QImage;
 class QPainter;
 class QRectF;
 class QSvgRenderer;
@@ -25,5 +26,11 @@ namespace abrevel {
 // ground, or the paper.
 void renderOpaque(QSvgRenderer &drawing, QPainter &painter, const QRectF &target,
                   const QColor &beneath);
+
+// Draws an image stretched over target as drawImage does, but without a
+// soft mask: where the image is more than half transparent (a picture's
+// key) the page shows through a clip cut to its pixels, elsewhere the image
+// is painted in the opaque colours it shows over white paper.
+void drawImageWithoutSoftMask(QPainter &painter, const QRectF &target, const QImage &image);
 
 } // namespace abrevel

@@ -199,11 +199,14 @@ void paintPictureImage(QPainter &painter, const QImage &image, const QRectF &tar
   if (paintsDocument(painter)) {
     // A picture without a drawing goes into the document as its own pixels,
     // never re-encoded as JPEG; one keyed on white paper is keyed again, so
-    // that the document holds it transparent where its key is.
+    // that the document holds it transparent where its key is, through a
+    // clip rather than a soft mask (toolkit/opaquedrawing.h).
     const PictureOrigin origin = source.isEmpty() ? pictureOrigin(image) : PictureOrigin();
     if (origin.known() && origin.ground == QColor(Qt::white) && !image.hasAlphaChannel())
       shown = keyedImage(shown);
     painter.setRenderHint(QPainter::LosslessImageRendering);
+    drawImageWithoutSoftMask(painter, target, shown);
+    return;
   }
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(target, shown);
