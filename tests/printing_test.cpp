@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -390,6 +391,68 @@ TEST(VectorPage, MaskPenTintsHaveTheColoursOfTheRasterPage) {
             qGray(reference.copy(kTextArea)
                       .convertToFormat(QImage::Format_Grayscale8)
                       .pixel(kTextArea.width() / 4, kTextArea.height() / 2)));
+}
+
+namespace {
+
+// Ink of some opacity as a sheet could draw it: a panel on a grey page with
+// a red box and text in it, a veil of blue at half opacity over part of the
+// panel, the box, the text and the page around, then a box in green at a
+// quarter opacity on the page alone.
+constexpr QRect kVeiledText(60, 30, 60, 20);
+void drawVeiledPanel(Canvas &c) {
+  c.BackColor = QColor(200, 200, 200);
+  c.Cls();
+  c.Line(10, 10, 149, 89, QColor(255, 255, 255), LineForm::FilledBox);
+  c.Line(20, 20, 50, 60, QColor(255, 0, 0), LineForm::FilledBox);
+  c.ForeColor = QColor(0, 0, 0);
+  c.CurrentX = kVeiledText.x();
+  c.CurrentY = kVeiledText.y();
+  c.PrintRun(QStringLiteral("Texte"));
+  c.Line(30, 40, 179, 70, QColor(0, 0, 255, 128), LineForm::FilledBox);
+  c.Line(160, 10, 190, 30, QColor(0, 160, 0, 64), LineForm::FilledBox);
+}
+
+} // namespace
+
+// On paper, ink of some opacity is painted in the opaque colours it shows:
+// the veil in its colour over each thing it covers, so that the page has
+// the colours of the raster page, where it really is blended, and a PDF
+// page of it holds nothing transparent.
+TEST(VectorPage, PartlyTransparentInkIsPaintedInTheColoursItShows) {
+  RasterCanvas raster(QSize(200, 100));
+  drawVeiledPanel(raster);
+  RecordingCanvas recorded(200, 100, 96, RecordingCanvas::Metrics::Installed);
+  drawVeiledPanel(recorded);
+  QImage vector(200, 100, QImage::Format_RGB32);
+  vector.fill(Qt::black);
+  {
+    QPainter painter(&vector);
+    paintRecordedPage(painter, recorded.ops(), QSizeF(200, 100), 96);
+  }
+  const QImage &reference = raster.image();
+  int differing = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 200; ++x) {
+      if (kVeiledText.contains(x, y))
+        continue; // letters' edges blend before the veil there, after it here
+      const QRgb v = vector.pixel(x, y), r = reference.pixel(x, y);
+      const int worst = std::max({std::abs(qRed(v) - qRed(r)), std::abs(qGreen(v) - qGreen(r)),
+                                  std::abs(qBlue(v) - qBlue(r))});
+      if (worst > 1 && ++differing <= 5)
+        ADD_FAILURE() << x << ", " << y << ": " << std::hex << v << " instead of " << r;
+    }
+  EXPECT_EQ(differing, 0);
+
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("veiled.pdf");
+  {
+    QPdfWriter writer(pdf);
+    QPainter painter(&writer);
+    paintRecordedPage(painter, recorded.ops(), QSizeF(200, 100), 96);
+  }
+  const QStringList transparent = transparencyIn(pdf);
+  EXPECT_TRUE(transparent.isEmpty()) << transparent.join("; ").toStdString();
 }
 
 namespace {
