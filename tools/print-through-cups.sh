@@ -91,9 +91,12 @@ for chapter in "${chapters[@]}"; do
   wait "$viewer" 2>/dev/null || true
   viewer=""
 
-  # page num type width height color comp bpc enc interp object ID x-ppi y-ppi ...
-  largest="$(pdfimages -list "$printed" 2>/dev/null | awk 'NR > 2 && $13 > 0 && $14 > 0 {
-      area = ($4 / $13) * ($5 / $14); if (area > max) max = area } END { printf "%.1f", max }')"
+  # page num type width height color comp bpc enc interp object ID x-ppi y-ppi ...,
+  # or [inline] for the object and its ID
+  largest="$(pdfimages -list "$printed" 2>/dev/null | awk 'NR > 2 {
+      x = $11 == "[inline]" ? $12 : $13; y = $11 == "[inline]" ? $13 : $14
+      if (x > 0 && y > 0) { area = ($4 / x) * ($5 / y); if (area > max) max = area } }
+      END { printf "%.2f", max }')"
   fonts="$(pdffonts "$printed" 2>/dev/null | tail -n +3 | wc -l)"
   echo "chapter $chapter: $printed: $fonts font(s), largest picture $largest square inches"
   [ "$fonts" -ge 1 ] || fail "chapter $chapter: no text on the printed page"
