@@ -2,6 +2,7 @@
 // so that the headless modes never load the widget and printer libraries.
 // It is built from the window's code alone; everything else it calls is the
 // program's own, found in the program when the module is loaded.
+#include "shell/dialogfrench.h"
 #include "shell/terminationsignals.h"
 #include "shell/viewerwindow.h"
 
@@ -21,11 +22,17 @@ extern "C" Q_DECL_EXPORT int abrevel_run_viewer(int *argc, char **argv,
   if (folder.isEmpty())
     folder = QCoreApplication::applicationDirPath();
   // The platform's own dialogs (the printer's) speak French too, when its
-  // translations are installed.
+  // translations are installed; the few words of the printer dialog that
+  // its catalogue leaves in English come from our own translator,
+  // installed last so that it is asked first.
   QTranslator platformFrench;
+  PrinterDialogFrench printerDialogFrench;
   if (platformFrench.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                          QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QCoreApplication::installTranslator(&platformFrench);
+    QCoreApplication::installTranslator(&printerDialogFrench);
+  }
   std::unique_ptr<ChapterSource> handoff = handoffChapters(folder);
   const ChapterSource &chapters = *handoff;
   ViewerWindow window(folder, std::move(handoff));

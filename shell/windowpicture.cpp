@@ -190,7 +190,12 @@ void paintWindowControls(QImage &client, std::int16_t chapter, const QString &ap
   tito_Paint(band, chapter);
 
   QPainter painter(&client);
-  const QRect frame(arrowFramePosition(client.size()), ArrowFrameDesignRect.size());
+  // The frame sits in the client area's pixels, not in the image's finer ones.
+  // The image holds ratio times them each way, the last one cut where the
+  // ratio is not whole.
+  const QSize area(static_cast<int>(std::floor(client.width() / ratio + 1e-6)),
+                   static_cast<int>(std::floor(client.height() / ratio + 1e-6)));
+  const QRect frame(arrowFramePosition(area), ArrowFrameDesignRect.size());
   painter.fillRect(frame, windowBackColor());
   painter.setClipRect(frame);
   if (previousShown)

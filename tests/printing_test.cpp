@@ -4,6 +4,7 @@
 #include "shell/printing.h"
 #include "shell/screentable.h"
 #include "shell/titleband.h"
+#include "tests/pdfcheck.h"
 #include "tests/sheettest.h"
 #include "toolkit/pictures/paintpicture.h"
 #include "toolkit/rastercanvas.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -30,6 +32,7 @@
 #include <cmath>
 
 using namespace abrevel;
+using abrevel::pdfcheck::transparencyIn;
 using abrevel::sheettest::popplerOutput;
 
 namespace {
@@ -392,6 +395,68 @@ TEST(VectorPage, MaskPenTintsHaveTheColoursOfTheRasterPage) {
 
 namespace {
 
+// Ink of some opacity as a sheet could draw it: a panel on a grey page with
+// a red box and text in it, a veil of blue at half opacity over part of the
+// panel, the box, the text and the page around, then a box in green at a
+// quarter opacity on the page alone.
+constexpr QRect kVeiledText(60, 30, 60, 20);
+void drawVeiledPanel(Canvas &c) {
+  c.BackColor = QColor(200, 200, 200);
+  c.Cls();
+  c.Line(10, 10, 149, 89, QColor(255, 255, 255), LineForm::FilledBox);
+  c.Line(20, 20, 50, 60, QColor(255, 0, 0), LineForm::FilledBox);
+  c.ForeColor = QColor(0, 0, 0);
+  c.CurrentX = kVeiledText.x();
+  c.CurrentY = kVeiledText.y();
+  c.PrintRun(QStringLiteral("Texte"));
+  c.Line(30, 40, 179, 70, QColor(0, 0, 255, 128), LineForm::FilledBox);
+  c.Line(160, 10, 190, 30, QColor(0, 160, 0, 64), LineForm::FilledBox);
+}
+
+} // namespace
+
+// On paper, ink of some opacity is painted in the opaque colours it shows:
+// the veil in its colour over each thing it covers, so that the page has
+// the colours of the raster page, where it really is blended, and a PDF
+// page of it holds nothing transparent.
+TEST(VectorPage, PartlyTransparentInkIsPaintedInTheColoursItShows) {
+  RasterCanvas raster(QSize(200, 100));
+  drawVeiledPanel(raster);
+  RecordingCanvas recorded(200, 100, 96, RecordingCanvas::Metrics::Installed);
+  drawVeiledPanel(recorded);
+  QImage vector(200, 100, QImage::Format_RGB32);
+  vector.fill(Qt::black);
+  {
+    QPainter painter(&vector);
+    paintRecordedPage(painter, recorded.ops(), QSizeF(200, 100), 96);
+  }
+  const QImage &reference = raster.image();
+  int differing = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 200; ++x) {
+      if (kVeiledText.contains(x, y))
+        continue; // letters' edges blend before the veil there, after it here
+      const QRgb v = vector.pixel(x, y), r = reference.pixel(x, y);
+      const int worst = std::max({std::abs(qRed(v) - qRed(r)), std::abs(qGreen(v) - qGreen(r)),
+                                  std::abs(qBlue(v) - qBlue(r))});
+      if (worst > 1 && ++differing <= 5)
+        ADD_FAILURE() << x << ", " << y << ": " << std::hex << v << " instead of " << r;
+    }
+  EXPECT_EQ(differing, 0);
+
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("veiled.pdf");
+  {
+    QPdfWriter writer(pdf);
+    QPainter painter(&writer);
+    paintRecordedPage(painter, recorded.ops(), QSizeF(200, 100), 96);
+  }
+  const QStringList transparent = transparencyIn(pdf);
+  EXPECT_TRUE(transparent.isEmpty()) << transparent.join("; ").toStdString();
+}
+
+namespace {
+
 // The images of a PDF file as pdfimages lists them: their size on the page,
 // in inches.
 std::vector<QSizeF> imagesOf(const QString &pdf) {
@@ -591,7 +656,9 @@ TEST(PrintedPdf, ThePrintButtonPrintsTheSamePage) {
 
 // A picture whose drawing is not beside it (a parent application's own) goes
 // into the PDF as its own pixels: never re-encoded as JPEG, at its own
-// resolution, and a keyed one with a mask where its key is.
+// resolution, and a keyed one cut out where its key is by a clip rather than
+// a soft mask, so that the page holds nothing transparent (a printer would
+// make one picture of it) and still looks like its raster page.
 TEST(PrintedPdf, APictureWithoutItsDrawingIsEmbeddedLosslesslyAndKeyed) {
   QTemporaryDir dir;
   const QString app = dir.filePath("app");
@@ -605,7 +672,7 @@ TEST(PrintedPdf, APictureWithoutItsDrawingIsEmbeddedLosslesslyAndKeyed) {
   QString error;
   ASSERT_TRUE(printChapterToPdf(app, 1, pdf, &error)) << error.toStdString();
 
-  int pictures = 0, masks = 0;
+  int pictures = 0, softMasks = 0;
   const QStringList lines = popplerOutput("pdfimages", {"-list", pdf}).split('\n');
   for (const QString &line : lines.mid(2)) {
     const QStringList f = line.simplified().split(' ');
@@ -614,10 +681,17 @@ TEST(PrintedPdf, APictureWithoutItsDrawingIsEmbeddedLosslesslyAndKeyed) {
     // page num type width height color comp bpc enc ...
     EXPECT_NE(f[8], QStringLiteral("jpeg")) << line.toStdString();
     if (f[2] == QStringLiteral("smask"))
-      ++masks;
+      ++softMasks;
     else if (f[3] == QStringLiteral("240") && f[4] == QStringLiteral("170"))
       ++pictures; // pces101.bmp and pces102.bmp at their own pixels
   }
   EXPECT_EQ(pictures, 2);
-  EXPECT_GE(masks, 2);
+  EXPECT_EQ(softMasks, 0);
+  const QStringList transparent = transparencyIn(pdf);
+  EXPECT_TRUE(transparent.isEmpty()) << transparent.join("; ").toStdString();
+  const QImage reference = drawChapterForPdf(app + '/', 1);
+  const QImage printed = rasterisedPrintableArea(pdf, reference.size());
+  ASSERT_EQ(printed.size(), reference.size());
+  const Difference coarse = differenceOf(printed, reference, 32);
+  EXPECT_LE(coarse.worst, 40) << "at " << coarse.worstAt.x() << ", " << coarse.worstAt.y();
 }

@@ -4,6 +4,8 @@
 // pictures included; one without a drawing is its file, smoothly enlarged;
 // a surface with a pixel ratio keeps the layout of its pixels.
 #include "shell/commandline.h"
+#include "shell/screentable.h"
+#include "shell/windowpicture.h"
 #include "toolkit/colors.h"
 #include "toolkit/devices.h"
 #include "toolkit/pictures/paintpicture.h"
@@ -34,6 +36,12 @@ const char *const Drawing =
     R"(<path d="M20 19 L39 12" stroke="#107010" stroke-width="1.5" fill="none"/></svg>)";
 
 constexpr QSize ArtSize(20, 10);
+
+// The most a 16 × 16 block of a screen drawn at scale 2 and shrunk back may
+// differ from the screen at scale 1, in levels: letters and shapes drawn
+// finer move their edges, a control or a picture missing moves whole
+// blocks.
+constexpr double WorstBlockAtScaleTwo = 45;
 
 // The drawing as the viewer must paint it over a device rectangle: the
 // ground first, then the drawing, turned when mirrored.
@@ -257,23 +265,69 @@ TEST(PicturesAtAnyScale, EveryShippedPictureHasItsDrawingBesideIt) {
   }
 }
 
-// --render-screen --scale 2: the same layout (shrunk back to its pixels it
-// is the screen at scale 1, give or take the edges of letters and shapes),
-// with pictures drawn finer than the screen's pixels allow.
+// The worst block of two images of one size cut into blocks of the given
+// side: the mean of its channel differences, in levels, and where it lies.
+struct WorstBlock {
+  double mean = 0;
+  QRect block;
+};
+WorstBlock worstBlock(const QImage &a, const QImage &b, int side) {
+  const QImage x = a.convertToFormat(QImage::Format_RGB32);
+  const QImage y = b.convertToFormat(QImage::Format_RGB32);
+  WorstBlock worst;
+  for (int top = 0; top < x.height(); top += side)
+    for (int left = 0; left < x.width(); left += side) {
+      const QRect block = QRect(left, top, side, side) & x.rect();
+      double sum = 0;
+      for (int row = block.top(); row <= block.bottom(); ++row)
+        for (int column = block.left(); column <= block.right(); ++column) {
+          const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
+          sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                 std::abs(qBlue(p) - qBlue(q));
+        }
+      const double mean = sum / (3.0 * block.width() * block.height());
+      if (mean > worst.mean)
+        worst = WorstBlock{mean, block};
+    }
+  return worst;
+}
+
+// --render-screen --scale 2, every screen: the same layout and the same
+// controls (shrunk back to its pixels it is the screen at scale 1, block by
+// block, give or take the edges of letters and shapes: a control or a
+// picture missing or moved changes whole blocks), with pictures drawn
+// finer than the screen's pixels allow.
 TEST(PicturesAtAnyScale, ScreenAtScaleTwoIsTheScreenAtScaleOneDrawnFiner) {
   const QString folder = QStringLiteral(ABREVEL_APP_DIR);
-  // Keyed, mirrored, pre-scaled, computed, graph and photograph pictures.
-  for (const int code : {401, 1201, 1301, 1402, 1501, 1901}) {
-    SCOPED_TRACE(code);
-    const QImage one = renderScreen(folder, code).convertToFormat(QImage::Format_RGB32);
-    const QImage two = renderScreen(folder, code, 2).convertToFormat(QImage::Format_RGB32);
+  double worstOfAll = 0;
+  for (const ScreenRow &row : screenTable()) {
+    SCOPED_TRACE(row.code);
+    const QImage one = renderScreen(folder, row.code).convertToFormat(QImage::Format_RGB32);
+    const QImage two = renderScreen(folder, row.code, 2).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(two.size(), one.size() * 2);
     EXPECT_EQ(two.devicePixelRatio(), 2.0);
     const QImage shrunk = two.scaled(one.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    EXPECT_LT(meanDifference(one, shrunk), 3.0);
+    const WorstBlock worst = worstBlock(one, shrunk, 16);
+    EXPECT_LT(worst.mean, WorstBlockAtScaleTwo)
+        << "block at " << worst.block.x() << ", " << worst.block.y();
+    worstOfAll = std::max(worstOfAll, worst.mean);
     // Not the screen at scale 1 enlarged.
     EXPECT_GT(meanDifference(one.scaled(two.size()), two), 0.5);
   }
+  RecordProperty("worst_block", QString::number(worstOfAll, 'f', 1).toStdString());
+}
+
+// The block comparison sees what the whole image's mean would not: one
+// arrow left out of a screen.
+TEST(PicturesAtAnyScale, BlockComparisonCatchesAMissingArrow) {
+  const QString folder = QStringLiteral(ABREVEL_APP_DIR);
+  const QImage one = renderScreen(folder, 802).convertToFormat(QImage::Format_RGB32);
+  QImage withoutArrow = one;
+  const QRect arrow =
+      NextArrowRect.translated(arrowFramePosition(ReferenceClientSize)) & withoutArrow.rect();
+  QPainter(&withoutArrow).fillRect(arrow, windowBackColor());
+  ASSERT_LT(meanDifference(one, withoutArrow), 3.0); // the whole image's mean misses it
+  EXPECT_GE(worstBlock(one, withoutArrow, 16).mean, WorstBlockAtScaleTwo);
 }
 
 // On a finer surface, shapes of the one-pixel pen cover the same pixels of

@@ -17,6 +17,17 @@ QColor anded(const QColor &ink, const QColor &tint) {
                 ink.alpha());
 }
 
+// What a colour of some opacity shows over an opaque one (which keeps its
+// own alpha).
+QColor blended(const QColor &top, const QColor &under) {
+  const double alpha = top.alphaF();
+  const auto mix = [alpha](int a, int b) {
+    return static_cast<int>(std::lround(a * alpha + b * (1 - alpha)));
+  };
+  return QColor(mix(top.red(), under.red()), mix(top.green(), under.green()),
+                mix(top.blue(), under.blue()), under.alpha());
+}
+
 QImage andedImage(const QImage &image, const QColor &tint) {
   QImage out = image.convertToFormat(QImage::Format_ARGB32);
   const QRgb mask = tint.rgb() | 0xFF000000u;
@@ -94,31 +105,52 @@ QRectF boundsOf(const PaintItem &item) {
   return bounds;
 }
 
-// The item with its ink ANDed with the tint.
-PaintItem tinted(PaintItem item, const QColor &tint) {
+// What lies over ink and changes its colour: a mask-pen tint, whose colour
+// is ANDed with the ink's, or a partly transparent fill, through which the
+// ink is seen.
+struct Tint {
+  QColor colour;
+  bool mask = true;
+
+  QColor on(const QColor &ink) const { return mask ? anded(ink, colour) : blended(colour, ink); }
+  QImage on(const QImage &image) const {
+    if (mask)
+      return andedImage(image, colour);
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+      auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+      for (int x = 0; x < out.width(); ++x)
+        line[x] = blended(colour, QColor::fromRgba(line[x])).rgba();
+    }
+    return out;
+  }
+};
+
+// The item with its ink under the tint.
+PaintItem tinted(PaintItem item, const Tint &tint) {
   if (item.kind == PaintItem::Fill) {
-    item.colour = anded(item.colour, tint);
+    item.colour = tint.on(item.colour);
     return item;
   }
   DrawOp &op = item.op;
-  op.color = anded(op.color, tint);
+  op.color = tint.on(op.color);
   if (op.fill)
-    op.fill = anded(*op.fill, tint);
+    op.fill = tint.on(*op.fill);
   if (op.kind == DrawOp::Image || op.kind == DrawOp::Transparent) {
     // The tinted pixels are the picture now, not its file's drawing.
-    op.image = andedImage(op.image, tint);
+    op.image = tint.on(op.image);
     op.text.clear();
   }
   return item;
 }
 
-bool changedByTint(const PaintItem &item, const QColor &tint) {
+bool changedByTint(const PaintItem &item, const Tint &tint) {
   if (item.kind == PaintItem::Fill)
-    return anded(item.colour, tint) != item.colour;
+    return tint.on(item.colour) != item.colour;
   const DrawOp &op = item.op;
   if (op.kind == DrawOp::Image || op.kind == DrawOp::Transparent)
     return true;
-  return anded(op.color, tint) != op.color || (op.fill && anded(*op.fill, tint) != *op.fill);
+  return tint.on(op.color) != op.color || (op.fill && tint.on(*op.fill) != *op.fill);
 }
 
 QPainterPath rectPath(const QRectF &rect) {
@@ -131,7 +163,7 @@ QPainterPath rectPath(const QRectF &rect) {
 // index `from`: what lies inside the area takes the AND of its colour and
 // the tint's, what lies outside keeps its colour.
 void tintItemsAfter(std::vector<PaintItem> &items, size_t from, const QRectF &area,
-                    const QColor &tint) {
+                    const Tint &tint) {
   // Most items are left alone; the few that the area's edge cuts are
   // replaced by their parts in place.
   for (size_t i = from; i < items.size(); ++i) {
@@ -166,7 +198,7 @@ void tintItemsAfter(std::vector<PaintItem> &items, size_t from, const QRectF &ar
       for (const QRectF &part : around)
         if (part.width() > 0 && part.height() > 0)
           parts.push_back(fillItem(part, item.colour));
-      parts.push_back(fillItem(in, anded(item.colour, tint)));
+      parts.push_back(fillItem(in, tint.on(item.colour)));
     } else {
       // Anything else is painted twice, clipped outside and inside the area.
       const QPainterPath whole =
@@ -208,6 +240,25 @@ void mergeFills(std::vector<PaintItem> &items) {
   items = std::move(merged);
 }
 
+// The last opaque fill painted so far that holds the whole area (or the
+// page's clear): the index after it and its colour; white paper when none.
+std::pair<size_t, QColor> fillBeneath(const std::vector<PaintItem> &items, const QRectF &area) {
+  for (size_t i = items.size(); i-- > 0;) {
+    const PaintItem &item = items[i];
+    if (item.kind == PaintItem::Op && item.op.kind == DrawOp::Clear)
+      return {i + 1, item.op.color};
+    if (item.kind == PaintItem::Fill && !item.clipped &&
+        item.rect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(area))
+      return {i + 1, item.colour};
+  }
+  return {0, QColor(255, 255, 255)};
+}
+
+bool partlyTransparent(const DrawOp &op) {
+  return op.kind != DrawOp::Image && op.kind != DrawOp::Transparent &&
+         (op.color.alpha() < 255 || (op.fill && op.fill->alpha() < 255));
+}
+
 } // namespace
 
 std::vector<PaintItem> withTintsBeneath(const std::vector<DrawOp> &ops) {
@@ -223,39 +274,36 @@ std::vector<PaintItem> withTintsBeneath(const std::vector<DrawOp> &ops) {
       items.push_back(std::move(clear));
       continue;
     }
-    if (!asFill(op, &area)) {
+    Tint tint{op.color, op.mask};
+    if (op.kind == DrawOp::FilledBox && !op.mask && op.color.alpha() < 255) {
+      // A partly transparent fill is a tint through which what it covers
+      // is seen, on paper in opaque colours.
+      area = filledBox(op);
+      tint.mask = false;
+    } else if (!asFill(op, &area)) {
       PaintItem item;
       item.op = op;
+      if (partlyTransparent(op)) {
+        // Any other partly transparent ink in the colour it shows over the
+        // fill beneath it.
+        const QColor under = fillBeneath(items, boundsOf(item)).second;
+        item.op.color = blended(op.color, under);
+        if (op.fill)
+          item.op.fill = blended(*op.fill, under);
+      }
       items.push_back(std::move(item));
       continue;
-    }
-    if (!op.mask) {
+    } else if (!op.mask) {
       items.push_back(fillItem(area, op.color));
       continue;
     }
     if (area.isEmpty())
       continue;
     // A tint: beneath everything drawn since the last opaque fill that
-    // holds its whole area, in the colour the AND gives on that fill.
-    size_t at = 0;
-    QColor under(255, 255, 255);
-    for (size_t i = items.size(); i-- > 0;) {
-      const PaintItem &item = items[i];
-      if (item.kind == PaintItem::Op && item.op.kind == DrawOp::Clear) {
-        at = i + 1;
-        under = item.op.color;
-        break;
-      }
-      if (item.kind == PaintItem::Fill && !item.clipped &&
-          item.rect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(area)) {
-        at = i + 1;
-        under = item.colour;
-        break;
-      }
-    }
-    tintItemsAfter(items, at, area, op.color);
-    items.insert(items.begin() + static_cast<std::ptrdiff_t>(at),
-                 fillItem(area, anded(under, op.color)));
+    // holds its whole area, in the colour it gives on that fill.
+    const auto [at, under] = fillBeneath(items, area);
+    tintItemsAfter(items, at, area, tint);
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), fillItem(area, tint.on(under)));
   }
   mergeFills(items);
   return items;

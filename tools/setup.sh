@@ -22,6 +22,7 @@ packages=(
   dbus-bin at-spi2-core python3-pyatspi                # reads it as a screen reader (AT-SPI)
   clang libfuzzer-14-dev                               # the fuzz targets (fuzz/)
   hunspell hunspell-fr sox                             # French spelling, the click sound
+  cups cups-client cups-pdf                            # a real printer queue (tools/print-through-cups.sh)
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "toolkit/pictures/picturecontrols.h"
 
+#include "toolkit/opaquedrawing.h"
 #include "toolkit/pictures/drawingtext.h"
 
 #include <QFile>
@@ -69,14 +70,15 @@ std::optional<SplitDrawing> splitDrawing(const QString &drawing) {
   return split;
 }
 
-void paintSplitDrawing(QPainter &painter, const SplitDrawing &split, const QRectF &target) {
+void paintSplitDrawing(QPainter &painter, const SplitDrawing &split, const QRectF &target,
+                       const QColor &beneath) {
   // The user units over the target, as the renderer maps them.
   QTransform units;
   units.translate(target.left(), target.top());
   units.scale(target.width() / split.box.width(), target.height() / split.box.height());
   units.translate(-split.box.left(), -split.box.top());
   for (std::size_t i = 0; i < split.layers.size(); ++i) {
-    split.layers[i]->render(&painter, target);
+    renderOpaque(*split.layers[i], painter, target, beneath);
     painter.save();
     painter.setTransform(units, true);
     for (const SvgTextRun &run : split.texts[static_cast<qsizetype>(i)])
@@ -176,8 +178,13 @@ bool paintVectorSource(QPainter &painter, const QImage &image, const QRectF &tar
   // A text of the drawing takes what it does not say of its font from the
   // painter's: the page's last font must not make it bold or italic.
   painter.setFont(QFont());
+  // On paper every colour is opaque (toolkit/opaquedrawing.h), over the
+  // picture's ground or the white paper.
+  const QColor beneath = origin.ground.value_or(QColor(Qt::white));
   if (split)
-    paintSplitDrawing(painter, *split, target);
+    paintSplitDrawing(painter, *split, target, beneath);
+  else if (paintsDocument(painter))
+    renderOpaque(whole, painter, target, beneath);
   else
     whole.render(&painter, target);
   painter.restore();
@@ -192,11 +199,14 @@ void paintPictureImage(QPainter &painter, const QImage &image, const QRectF &tar
   if (paintsDocument(painter)) {
     // A picture without a drawing goes into the document as its own pixels,
     // never re-encoded as JPEG; one keyed on white paper is keyed again, so
-    // that the document holds it transparent where its key is.
+    // that the document holds it transparent where its key is, through a
+    // clip rather than a soft mask (toolkit/opaquedrawing.h).
     const PictureOrigin origin = source.isEmpty() ? pictureOrigin(image) : PictureOrigin();
     if (origin.known() && origin.ground == QColor(Qt::white) && !image.hasAlphaChannel())
       shown = keyedImage(shown);
     painter.setRenderHint(QPainter::LosslessImageRendering);
+    drawImageWithoutSoftMask(painter, target, shown);
+    return;
   }
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(target, shown);
