@@ -46,4 +46,10 @@ QString displayText(const FontSpec &font, const QString &text);
 // One character of the Symbol encoding as Unicode ('q' -> U+03B8 theta).
 QChar symbolToUnicode(QChar c);
 
+// True when the body's face (Liberation Sans, which draws "Arial") has a
+// glyph of its own for every character of the text: Greek letters, arrows,
+// the bullet, the approximately-equal sign. Such text is drawn in the body
+// font rather than through the Symbol font's face.
+bool bodyFaceHas(const QString &shown);
+
 } // namespace abrevel
