@@ -151,20 +151,28 @@ TEST(Chapters1to3, Screen203TableAndFormulasFollowTheGridOnScreenAndPaper) {
     const double Top = body.y1, R = (body.y2 - body.y1) / 6;
     EXPECT_NEAR(R, std::round(2.3 * 16 * k), 1e-9);
 
-    // rho = m / V: m sits on the rule at the row's middle, V under it.
+    // rho = m / V: m sits on the rule at the row's middle, V under it, each
+    // one unit clear of it; rho and theta are italic letters of the body.
     const auto m = textOp(ops, QStringLiteral("m"));
     const auto V = textOp(ops, QStringLiteral("V"));
     ASSERT_TRUE(m && V);
     EXPECT_TRUE(m->font.Italic && V->font.Italic);
     const double Yr = toInt16(Top + 3.5 * R);
-    EXPECT_NEAR(m->y2, Yr, 1e-9);
-    EXPECT_NEAR(V->y1, Yr, 1e-9);
+    EXPECT_NEAR(m->y2, Yr - k, 1e-9);
+    EXPECT_NEAR(V->y1, Yr + k, 1e-9);
+    for (const char *letter : {"\u03C1", "\u03B8"}) {
+      const auto greek = textOp(ops, QString::fromUtf8(letter));
+      ASSERT_TRUE(greek) << letter;
+      EXPECT_TRUE(greek->font.Italic);
+      EXPECT_EQ(greek->font.Name, QLatin1String("Arial"));
+      EXPECT_EQ(greek->font.Size, 10);
+    }
     EXPECT_NEAR(m->x1 + m->x2, V->x1 + V->x2, 1e-9);
 
     // The unit exponents rise as every exponent does, 3 units times the
     // scale, and the rest of the line stays on its own baseline.
-    const auto kg = textOp(ops, QStringLiteral("kg · m"));
-    const auto cm = textOp(ops, QStringLiteral(" (ou g · cm"));
+    const auto kg = textOp(ops, QStringLiteral("kg\u00B7m"));
+    const auto cm = textOp(ops, QStringLiteral(" (ou g\u00B7cm"));
     const auto close = textOp(ops, QStringLiteral(")"));
     const auto exponent = textOp(ops, QStringLiteral("\u22123"));
     ASSERT_TRUE(kg && cm && close && exponent);

@@ -25,14 +25,14 @@ void Screen1901(Page &p) {
   BlankLines(p, 1);
   BodyFont(p);
 
-  // The symbols' card in the right half, 9.3 lines high.
+  // The symbols' card in the right half, eight lines high.
   std::int16_t xl = 0, xr = 0, xt = 0, yt = 0, yb = 0;
   p.step([&] {
     xl = I16(W(p) / 2);
     xr = I16(xl + TW(p, QStringLiteral("WWn : quantité de matière (mol)WW")));
     xt = I16(xl + TW(p, QStringLiteral("WV")));
     yt = I16(cv.CurrentY);
-    yb = I16(yt + 9.3 * L(p));
+    yb = I16(yt + 8 * L(p));
   });
   WhiteBox(p, xl, yt, xr, yb);
   const QString symbols[] = {
@@ -43,15 +43,14 @@ void Screen1901(Page &p) {
       QStringLiteral("*R* : constante des gaz parfaits,"),
       QStringLiteral("*R* ≈ 8,31 J·K^{−1}·mol^{−1}"),
   };
-  // Half a line between two symbols; the constant's name and its value
-  // are one item, on two lines, the second far enough down that its
-  // exponents keep clear of the first's descenders.
+  // A quarter line between two lines: enough that an exponent keeps clear
+  // of the descenders above it.
   double top = yt + 0.5 * L(p);
   for (const QString &line : symbols) {
     cv.CurrentX = xt;
     cv.CurrentY = top;
     PrintRich(p, line);
-    top += (line.startsWith(QLatin1String("*R* :")) ? 1.3 : 1.5) * L(p);
+    top += 1.25 * L(p);
   }
 
   // The equation in its card, centred on the left quarter and on the
