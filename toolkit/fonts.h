@@ -5,6 +5,9 @@
 // codes select Greek letters, arrows and operators ("q" is theta, "®" the
 // right arrow...). Text in the Symbol font is therefore translated to
 // Unicode first and drawn with DejaVu Sans, which has all those glyphs.
+// Liberation Sans has most of them too (Greek letters, arrows, the bullet,
+// the approximately-equal sign): PrintSymbol draws those in the body font,
+// at its size, and leaves to DejaVu Sans only what Liberation Sans lacks.
 #pragma once
 
 #include <QFont>

@@ -9,6 +9,7 @@
 #include "content/texts.h"
 #include "toolkit/colors.h"
 #include "toolkit/devices.h"
+#include "toolkit/screentext.h"
 
 #include <algorithm>
 
@@ -96,9 +97,13 @@ void Screen1802(Page &p) {
   p.step([&] { th = I16(L(p)); });
   const double bottom = y0 + 15.0 * th;
 
-  // The card and its shadow.
+  // The card and its shadow; a reader reads the table row by row.
   cv.Line(X0 + 3 * s, y0 + 3 * s, X5 + 3 * s, bottom + 3 * s, QBColor(7), LineForm::FilledBox);
   WhiteBox(p, X0, y0, X5, bottom);
+  if (cv.textLog)
+    cv.textLog->addTable(
+        {double(X0), double(X1), double(X2), double(X3), double(X4), double(X5)},
+        {double(y0), y0 + 3.0 * th, y0 + 6.0 * th, y0 + 9.0 * th, y0 + 12.0 * th, bottom});
 
   cv.Font.Bold = true;
   const struct {
@@ -165,11 +170,17 @@ void Screen1802(Page &p) {
     // The numerator's baseline a little above the bar, the denominator's
     // capital a little below it.
     cv.CurrentY = bar - TH(p, QStringLiteral("V")) + 1 * s;
-    PrintCentredInBox(p, xq, xq + width, QStringLiteral("*V*"), End::Run, QStringLiteral("V"));
+    {
+      const MarkText numerator(cv, NumeratorText);
+      PrintCentredInBox(p, xq, xq + width, QStringLiteral("*V*"), End::Run, QStringLiteral("V"));
+    }
     cv.CurrentX = xq;
     cv.CurrentY = bar - 1 * s;
-    PrintItalic(p, QStringLiteral("V"));
-    tableScript(p, QStringLiteral("m"), false);
+    {
+      const MarkText denominator(cv, DenominatorText);
+      PrintItalic(p, QStringLiteral("V"));
+      tableScript(p, QStringLiteral("m"), false);
+    }
     cv.Line(xq, bar, xq + width, bar, QBColor(0));
   });
 
