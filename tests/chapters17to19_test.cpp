@@ -229,6 +229,11 @@ TEST(Chapters17to19, Screen1802TableIsCentredWhateverTheWidth) {
   const auto card = boxesIn(cv.ops(), QBColor(15), false);
   ASSERT_EQ(card.size(), 1u);
   EXPECT_LE(card[0].x2 + 3, kClientWidth);
+  EXPECT_GE(card[0].x1, kClientWidth / 20); // from the margin on
+  // The glass clear of the table's top rule.
+  const auto glass = images(cv.ops());
+  ASSERT_EQ(glass.size(), 1u);
+  EXPECT_GT(glass[0].y1, card[0].y1 + 2);
   RecordingCanvas measure(kClientWidth, kClientHeight, 96, RecordingCanvas::Metrics::Installed);
   int cells = 0;
   for (const DrawOp &op : opsOf(cv.ops(), DrawOp::Text)) {
@@ -330,7 +335,7 @@ TEST(Chapters17to19, TintsComeAfterTheirTextOverAWhiteBox) {
 }
 
 // The keyed pictures of 1701 are opaque rectangles: none may lie over a
-// card drawn before it (sharing an edge line is allowed).
+// card drawn before it, not even over its edge.
 TEST(Chapters17to19, Screen1701PicturesLeaveTheCardsDrawnBeforeThemUncovered) {
   for (const double s : {1.0, kPaperScale}) {
     SCOPED_TRACE(s);
@@ -343,11 +348,15 @@ TEST(Chapters17to19, Screen1701PicturesLeaveTheCardsDrawnBeforeThemUncovered) {
       if (op.kind != DrawOp::Image)
         continue;
       ++pictures;
+      // A picture's rectangle ends before its right and bottom edges; a
+      // card's box holds its edges: a picture that starts on a card's edge
+      // notches it (its ground covers the edge on the window).
       for (const DrawOp &card : cards) {
-        const double w = std::min(op.x2, card.x2) - std::max(op.x1, card.x1);
-        const double h = std::min(op.y2, card.y2) - std::max(op.y1, card.y1);
-        EXPECT_FALSE(w > s && h > s) << "picture " << pictures << " at " << op.x1 << "," << op.y1
-                                     << " over the card at " << card.x1 << "," << card.y1;
+        const bool across = op.x1 <= card.x2 && op.x2 > card.x1;
+        const bool down = op.y1 <= card.y2 && op.y2 > card.y1;
+        EXPECT_FALSE(across && down)
+            << "picture " << pictures << " at " << op.x1 << "," << op.y1 << " over the card at "
+            << card.x1 << "," << card.y1 << " to " << card.x2 << "," << card.y2;
       }
     }
     EXPECT_EQ(pictures, 6);
@@ -419,6 +428,28 @@ TEST(Chapters17to19, Chapter19FitsItsPageWithHeaderPicturesUpTo60PixelsHigh) {
   }
   EXPECT_LE(extentOf(paper.ops()).bottom, (1080 - 13) * k);
   EXPECT_LE(real.text.bottom, (1080 - 13) * k);
+}
+
+// 1901's Kelvin formula is centred in its card, with the real fonts as
+// with the recording target's.
+TEST(Chapters17to19, Screen1901KelvinFormulaIsCentredInItsCard) {
+  for (const auto metrics :
+       {RecordingCanvas::Metrics::Fixed, RecordingCanvas::Metrics::Installed}) {
+    RecordingCanvas cv(kClientWidth, kClientHeight, 96, metrics);
+    Page p = pageFor(cv, appDir(), 1, findScreen(1901)->lineStart);
+    callDrawer(p, Screen1901);
+    const auto cards = boxesIn(cv.ops(), QBColor(15), false);
+    ASSERT_EQ(cards.size(), 3u);
+    const DrawOp &card = cards[2];
+    double left = card.x2, right = card.x1;
+    for (const DrawOp &op : opsOf(cv.ops(), DrawOp::Text))
+      if (op.y1 >= card.y1 && op.y2 <= card.y2 + 1) {
+        left = std::min(left, op.x1);
+        right = std::max(right, op.x2);
+      }
+    ASSERT_LT(left, right);
+    EXPECT_NEAR(left - card.x1, card.x2 - right, 1.0);
+  }
 }
 
 TEST(Chapters17to19, Screen1902ShowsTheGraphOfFile1901) {

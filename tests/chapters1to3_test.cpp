@@ -182,3 +182,32 @@ TEST(Chapters1to3, Screen203TableAndFormulasFollowTheGridOnScreenAndPaper) {
     EXPECT_EQ(exponent->font.Size, 8);
   }
 }
+
+// 302's captions start under their pictures, but never left of the margin:
+// a picture wider than its quarter of the page starts left of it.
+TEST(Chapters1to3, Screen302CaptionsStartUnderTheirPicturesFromTheMarginOn) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const Fixture wide[] = {{"pces301.bmp", 200, 80},
+                          {"pces302.bmp", 60, 80},
+                          {"pces303.bmp", 60, 80},
+                          {"pces304.bmp", 60, 80}};
+  writeFixtures(dir.path(), wide);
+  for (const double dpi : {96.0, kPaperDpi}) {
+    SCOPED_TRACE(dpi);
+    const double k = dpi / 96, M = kClientWidth * k / 20;
+    const auto ops = drawScreen(302, dir.path(), dpi);
+    const auto pictures = images(ops);
+    ASSERT_EQ(pictures.size(), 4u);
+    ASSERT_LT(pictures[0].x1, M); // the wide picture starts left of the margin
+    const char *numbers[] = {"1.", "2.", "3.", "4."};
+    for (int i = 0; i < 4; ++i) {
+      const auto number = textOp(ops, QString::fromLatin1(numbers[i]));
+      ASSERT_TRUE(number) << numbers[i];
+      EXPECT_DOUBLE_EQ(number->x1, std::max<double>(pictures[i].x1, M)) << numbers[i];
+    }
+    const auto next = textOp(ops, QStringLiteral("ou des réactifs"));
+    ASSERT_TRUE(next);
+    EXPECT_DOUBLE_EQ(next->x1, M);
+  }
+}

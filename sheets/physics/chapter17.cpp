@@ -70,11 +70,12 @@ void Screen1701(Page &p) {
   Card(p, xL, yC, xR, yD, {QStringLiteral("Étalon"), QStringLiteral("de durée")}, kPaleYellow);
 
   // The man-made time-keeper at the right, its arrow pointing at the
-  // standard; both centred on the standard's middle line.
+  // standard, one unit clear of the card's right edge; both centred on the
+  // standard's middle line.
   std::int16_t x2 = 0;
   const PictureSize arrow = PrepareKeyed(p, QStringLiteral("pces1706.bmp"));
-  PaintKeyed(p, xR, ym - arrow.height() * s / 2);
-  p.step([&] { x2 = I16(xR + arrow.width() * s); });
+  PaintKeyed(p, xR + 1 * s, ym - arrow.height() * s / 2);
+  p.step([&] { x2 = I16(xR + (arrow.width() + 1) * s); });
   const PictureSize keeper = PrepareKeyed(p, QStringLiteral("pces1701.bmp"));
   PaintKeyed(p, x2, ym - keeper.height() * s / 2);
 
