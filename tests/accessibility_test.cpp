@@ -221,7 +221,17 @@ TEST(ScreenReading, ScreensReadAsTheyAreDrawn) {
       {203,
        {"Caractéristiques physiques ; Symbole ; Unité", "Masse volumique ; ρ = m sur V",
         "Densité ; d = (masse d'un volume) sur (masse du même volume d'eau) ; sans unité"}},
-      {401, {"A = Z + N", "10 exposant", "m indice atome"}},
+      {401, {"A = Z + N", "10 exposant", "m indice atome ≈ A × m indice nucléon"}},
+      // Italic and Greek symbols read as their letters, the drawn reaction
+      // arrow as "→", the table's small scripts as scripts.
+      {402, {"e ≈ 1,6 × 10 exposant −19 C."}},
+      {902, {"HO exposant − → Cu(OH) indice 2"}},
+      {1201, {"Si τ est la durée", "2D = c × τ"}},
+      {1802,
+       {"Symbole ; Grandeur ; Exemples d'unités ; Mesure", "V ; volume ; m exposant 3, L, ...",
+        "θ T ; température ; degré Celsius (°C) kelvin (K) ; thermomètre",
+        "n = V sur (V indice m)"}},
+      {1901, {"R ≈ 8,31 J·K exposant −1 ·mol exposant −1", "T (K) = θ (°C) + 273,15"}},
       {1402,
        {"Signature d'un atome ou d'un ion", "Spectre d'absorption de la vapeur de mercure",
         "Spectre d'émission de la vapeur de mercure"}},

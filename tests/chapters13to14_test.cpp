@@ -190,7 +190,7 @@ TEST_F(SpectraPictures, PermanganateChargeAndIndexAreStackedAboveAndBelowTheLine
   }
 }
 
-TEST(Chapter13, FractionPlacesItsTermsByHalfTheWidthOfAW) {
+TEST(Chapter13, FractionSetsItsBarLevelWithTheEqualsSignItsTermsClearOfIt) {
   QTemporaryDir empty;
   for (const double dpi : {96.0, kPaperDpi}) {
     SCOPED_TRACE(dpi);
@@ -200,25 +200,25 @@ TEST(Chapter13, FractionPlacesItsTermsByHalfTheWidthOfAW) {
     const auto c = textOp(ops, QStringLiteral("c"));
     const auto v = textOp(ops, QStringLiteral("v"));
     ASSERT_TRUE(n && c && v);
-    // Bold Arial 10 on the recording target: a "W" is 8 px wide, a "w" too.
-    // The line top and the X after " = " are kept as whole pixels.
-    const double w = 8 * k;
+    // Bold Arial 10 on the recording target: a "w" is 8 px wide. The line
+    // top and the X after " = " are kept as whole pixels; the bar lies
+    // where the "=" has its middle, each term one unit clear of it.
+    const double w = 8 * k, line = n->y2 - n->y1;
     const double top = I16(n->y1);
-    EXPECT_DOUBLE_EQ(c->y1, top - w / 2);
-    EXPECT_DOUBLE_EQ(v->y1, top + w / 2);
+    const auto bar = std::find_if(ops.begin(), ops.end(),
+                                  [](const DrawOp &op) { return isLine(op, QBColor(2)); });
+    ASSERT_NE(bar, ops.end());
+    EXPECT_DOUBLE_EQ(bar->y1, top + 0.51 * line);
+    EXPECT_DOUBLE_EQ(bar->y2, bar->y1);
+    EXPECT_DOUBLE_EQ(c->y2, bar->y1 - k);
+    EXPECT_DOUBLE_EQ(v->y1, bar->y1 + k);
     EXPECT_NEAR(c->x1, v->x1, 0.5);
-    EXPECT_DOUBLE_EQ(v->x1, I16(c->x1));
+    EXPECT_DOUBLE_EQ(bar->x2 - bar->x1, w);
+    EXPECT_NEAR((v->x1 + v->x2) / 2, (bar->x1 + bar->x2) / 2, 1e-9);
     for (const auto &term : {n, c, v}) {
       EXPECT_TRUE(term->font.Italic && term->font.Bold);
       EXPECT_EQ(term->color, QBColor(2));
     }
-    const auto bar = std::find_if(ops.begin(), ops.end(),
-                                  [](const DrawOp &op) { return isLine(op, QBColor(2)); });
-    ASSERT_NE(bar, ops.end());
-    EXPECT_DOUBLE_EQ(bar->x1, v->x1);
-    EXPECT_DOUBLE_EQ(bar->x2, v->x1 + w);
-    EXPECT_DOUBLE_EQ(bar->y1, top + 0.7 * w);
-    EXPECT_DOUBLE_EQ(bar->y2, bar->y1);
   }
 }
 

@@ -135,11 +135,14 @@ TEST_F(Chapters15To16, Screen1502ColumnsFromEachPictureAndLabelsUnderTheLastOne)
       EXPECT_EQ(label->y1, Yl);
       EXPECT_NEAR((label->x1 + label->x2) / 2, columns[i], 1e-6);
     }
-    // The bullets from the pictures' left edges, two lines under the labels.
+    // The bullets from the pictures' left edges, two lines under the labels,
+    // in the body's face.
     std::vector<double> bulletX;
     for (const DrawOp &op : drawn.ops)
-      if (op.kind == DrawOp::Text && op.font.Name == QLatin1String("Symbol"))
+      if (op.kind == DrawOp::Text && op.text.startsWith(QChar(0x2022))) {
         bulletX.push_back(op.x1);
+        EXPECT_EQ(op.font.Name, QLatin1String("Arial"));
+      }
     EXPECT_EQ(bulletX, (std::vector<double>{X[0], X[0], X[1], X[1], X[2], X[2]}));
     const auto trajectories = textOps(drawn.ops, QStringLiteral(" La trajectoire est une droite."));
     ASSERT_EQ(trajectories.size(), 2u);
@@ -178,7 +181,7 @@ TEST_F(Chapters15To16, Screen1601PanelIsFourLinesCentredOnThePictureAndTinted) {
     EXPECT_NEAR((white.y1 + white.y2) / 2, picture.y1 + h / 2.0, 1);
     EXPECT_EQ(white.x1, std::nearbyint(kClientWidth / 9));
     // The formula lies inside the panel, and is drawn between its two layers.
-    for (const char *run : {"F", " = G ", "m m'", "d"}) {
+    for (const char *run : {"F", " = ", "G", "m m'", "d"}) {
       const auto op = textOp(drawn.ops, QString::fromUtf8(run));
       ASSERT_TRUE(op) << run;
       EXPECT_GT(op->x1, white.x1);
@@ -190,7 +193,7 @@ TEST_F(Chapters15To16, Screen1601PanelIsFourLinesCentredOnThePictureAndTinted) {
     // The drawing mode is copy pen again after the tint, and the text under
     // the picture starts one line below it.
     EXPECT_EQ(drawn.drawMode, CopyPen);
-    const auto constant = textOp(drawn.ops, QStringLiteral(" G = 6,67 · 10"));
+    const auto constant = textOp(drawn.ops, QStringLiteral(" = 6,67 × 10"));
     ASSERT_TRUE(constant);
     EXPECT_NEAR(constant->y1, picture.y2 + 16, 1);
     EXPECT_FALSE(constant->font.Bold);

@@ -182,13 +182,23 @@ TEST(Chapters17to19, ShadowsPictureOffsetsAndRowsScaleOnPaperColumnsFollowTheTex
     ASSERT_EQ(tableShadow.size(), 1u);
     ASSERT_EQ(tableCard.size(), 1u);
     EXPECT_DOUBLE_EQ(tableShadow[0].x1 - tableCard[0].x1, 3 * s);
-    double width = std::round(metrics.TextWidth(QStringLiteral("WWil contient un gaz : l'airWW")));
-    metrics.Font.Bold = true;
-    width = std::round(width + metrics.TextWidth(QStringLiteral("WSymboleW")));
-    metrics.Font.Bold = false;
-    for (const char *column : {"Wquantité de matièreW", "Wpascal (Pa) (unité légale)W",
-                               "Wne se mesure pas, mais se calcule avec n = VmW"})
-      width = std::round(width + metrics.TextWidth(QString::fromUtf8(column)));
+    // Each column as wide as its widest text, its header's in bold.
+    const auto widest = [&](std::initializer_list<const char *> texts, const char *header) {
+      double w = 0;
+      for (const char *text : texts)
+        w = std::max(w, metrics.TextWidth(QString::fromUtf8(text)));
+      metrics.Font.Bold = true;
+      w = std::max(w, header ? metrics.TextWidth(QString::fromUtf8(header)) : 0.0);
+      metrics.Font.Bold = false;
+      return w;
+    };
+    double width = std::round(widest({"WWil contient un gaz : l'airWW"}, nullptr));
+    width = std::round(width + widest({}, "WSymboleW"));
+    width = std::round(width + widest({"Wquantité de matièreW"}, nullptr));
+    width = std::round(width + widest({"Wpascal (Pa) (unité SI)W"}, "WExemples d'unitésW"));
+    width = std::round(
+        width +
+        widest({"Wmesure des dimensions + calculW", "Wmais se calcule avec n = VmW"}, nullptr));
     EXPECT_EQ(tableCard[0].x2 - tableCard[0].x1, width);
   }
 }
@@ -219,6 +229,11 @@ TEST(Chapters17to19, Screen1802TableIsCentredWhateverTheWidth) {
   const auto card = boxesIn(cv.ops(), QBColor(15), false);
   ASSERT_EQ(card.size(), 1u);
   EXPECT_LE(card[0].x2 + 3, kClientWidth);
+  EXPECT_GE(card[0].x1, kClientWidth / 20); // from the margin on
+  // The glass clear of the table's top rule.
+  const auto glass = images(cv.ops());
+  ASSERT_EQ(glass.size(), 1u);
+  EXPECT_GT(glass[0].y1, card[0].y1 + 2);
   RecordingCanvas measure(kClientWidth, kClientHeight, 96, RecordingCanvas::Metrics::Installed);
   int cells = 0;
   for (const DrawOp &op : opsOf(cv.ops(), DrawOp::Text)) {
@@ -231,21 +246,22 @@ TEST(Chapters17to19, Screen1802TableIsCentredWhateverTheWidth) {
   EXPECT_GT(cells, 20);
 }
 
-// Each fraction: the numerator's cell ends on the bar (1802's a pixel above
-// it), the denominator's begins on it; 1803's fraction is aligned on the
-// left, the others centred.
+// Each fraction: the numerator's cell ends a pixel above the bar, the
+// denominator's begins a pixel under it, so that neither touches it; in
+// 1802's 8-point table, whose letters stand lower in their cells, the
+// numerator's cell ends a pixel under the bar and the denominator's begins
+// a pixel above it. Numerators are centred on their bars.
 TEST(Chapters17to19, FractionsSitOnTheirBars) {
   QTemporaryDir dir;
   struct Case {
     int code;
     QString numerator, denominator;
-    bool leftAligned;
-    double gap; // between the numerator's line and the bar
+    double gap; // from the numerator's cell to the bar, and from the bar to the denominator's
   };
   const Case cases[] = {
-      {1702, "1", "T", false, 0},
-      {1802, "V", "V", false, 1},
-      {1803, "F", "S", true, 0},
+      {1702, "1", "T", 1},
+      {1802, "V", "V", -1},
+      {1803, "F", "S", 1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.code);
@@ -264,20 +280,15 @@ TEST(Chapters17to19, FractionsSitOnTheirBars) {
         bar = op;
         numerator = num;
         for (const DrawOp &t : ops)
-          if (t.kind == DrawOp::Text && t.text == c.denominator && t.y1 == op.y1 &&
+          if (t.kind == DrawOp::Text && t.text == c.denominator && t.y1 == op.y1 + c.gap &&
               t.x1 >= op.x1 - 0.5 && t.x1 <= op.x2)
             denominator = t;
       }
     }
     ASSERT_TRUE(bar && numerator && denominator);
-    if (c.leftAligned) {
-      EXPECT_EQ(numerator->x1, bar->x1);
-      EXPECT_EQ(denominator->x1, bar->x1);
-    } else {
-      RecordingCanvas measure;
-      measure.Font = numerator->font;
-      EXPECT_DOUBLE_EQ(numerator->x1 + measure.TextWidth(c.numerator) / 2, (bar->x1 + bar->x2) / 2);
-    }
+    RecordingCanvas measure;
+    measure.Font = numerator->font;
+    EXPECT_DOUBLE_EQ(numerator->x1 + measure.TextWidth(c.numerator) / 2, (bar->x1 + bar->x2) / 2);
   }
 }
 
@@ -324,7 +335,7 @@ TEST(Chapters17to19, TintsComeAfterTheirTextOverAWhiteBox) {
 }
 
 // The keyed pictures of 1701 are opaque rectangles: none may lie over a
-// card drawn before it (sharing an edge line is allowed).
+// card drawn before it, not even over its edge.
 TEST(Chapters17to19, Screen1701PicturesLeaveTheCardsDrawnBeforeThemUncovered) {
   for (const double s : {1.0, kPaperScale}) {
     SCOPED_TRACE(s);
@@ -337,11 +348,15 @@ TEST(Chapters17to19, Screen1701PicturesLeaveTheCardsDrawnBeforeThemUncovered) {
       if (op.kind != DrawOp::Image)
         continue;
       ++pictures;
+      // A picture's rectangle ends before its right and bottom edges; a
+      // card's box holds its edges: a picture that starts on a card's edge
+      // notches it (its ground covers the edge on the window).
       for (const DrawOp &card : cards) {
-        const double w = std::min(op.x2, card.x2) - std::max(op.x1, card.x1);
-        const double h = std::min(op.y2, card.y2) - std::max(op.y1, card.y1);
-        EXPECT_FALSE(w > s && h > s) << "picture " << pictures << " at " << op.x1 << "," << op.y1
-                                     << " over the card at " << card.x1 << "," << card.y1;
+        const bool across = op.x1 <= card.x2 && op.x2 > card.x1;
+        const bool down = op.y1 <= card.y2 && op.y2 > card.y1;
+        EXPECT_FALSE(across && down)
+            << "picture " << pictures << " at " << op.x1 << "," << op.y1 << " over the card at "
+            << card.x1 << "," << card.y1 << " to " << card.x2 << "," << card.y2;
       }
     }
     EXPECT_EQ(pictures, 6);
@@ -413,6 +428,28 @@ TEST(Chapters17to19, Chapter19FitsItsPageWithHeaderPicturesUpTo60PixelsHigh) {
   }
   EXPECT_LE(extentOf(paper.ops()).bottom, (1080 - 13) * k);
   EXPECT_LE(real.text.bottom, (1080 - 13) * k);
+}
+
+// 1901's Kelvin formula is centred in its card, with the real fonts as
+// with the recording target's.
+TEST(Chapters17to19, Screen1901KelvinFormulaIsCentredInItsCard) {
+  for (const auto metrics :
+       {RecordingCanvas::Metrics::Fixed, RecordingCanvas::Metrics::Installed}) {
+    RecordingCanvas cv(kClientWidth, kClientHeight, 96, metrics);
+    Page p = pageFor(cv, appDir(), 1, findScreen(1901)->lineStart);
+    callDrawer(p, Screen1901);
+    const auto cards = boxesIn(cv.ops(), QBColor(15), false);
+    ASSERT_EQ(cards.size(), 3u);
+    const DrawOp &card = cards[2];
+    double left = card.x2, right = card.x1;
+    for (const DrawOp &op : opsOf(cv.ops(), DrawOp::Text))
+      if (op.y1 >= card.y1 && op.y2 <= card.y2 + 1) {
+        left = std::min(left, op.x1);
+        right = std::max(right, op.x2);
+      }
+    ASSERT_LT(left, right);
+    EXPECT_NEAR(left - card.x1, card.x2 - right, 1.0);
+  }
 }
 
 TEST(Chapters17to19, Screen1902ShowsTheGraphOfFile1901) {

@@ -151,20 +151,28 @@ TEST(Chapters1to3, Screen203TableAndFormulasFollowTheGridOnScreenAndPaper) {
     const double Top = body.y1, R = (body.y2 - body.y1) / 6;
     EXPECT_NEAR(R, std::round(2.3 * 16 * k), 1e-9);
 
-    // rho = m / V: m sits on the rule at the row's middle, V under it.
+    // rho = m / V: m sits on the rule at the row's middle, V under it, each
+    // one unit clear of it; rho and theta are italic letters of the body.
     const auto m = textOp(ops, QStringLiteral("m"));
     const auto V = textOp(ops, QStringLiteral("V"));
     ASSERT_TRUE(m && V);
     EXPECT_TRUE(m->font.Italic && V->font.Italic);
     const double Yr = toInt16(Top + 3.5 * R);
-    EXPECT_NEAR(m->y2, Yr, 1e-9);
-    EXPECT_NEAR(V->y1, Yr, 1e-9);
+    EXPECT_NEAR(m->y2, Yr - k, 1e-9);
+    EXPECT_NEAR(V->y1, Yr + k, 1e-9);
+    for (const char *letter : {"\u03C1", "\u03B8"}) {
+      const auto greek = textOp(ops, QString::fromUtf8(letter));
+      ASSERT_TRUE(greek) << letter;
+      EXPECT_TRUE(greek->font.Italic);
+      EXPECT_EQ(greek->font.Name, QLatin1String("Arial"));
+      EXPECT_EQ(greek->font.Size, 10);
+    }
     EXPECT_NEAR(m->x1 + m->x2, V->x1 + V->x2, 1e-9);
 
     // The unit exponents rise as every exponent does, 3 units times the
     // scale, and the rest of the line stays on its own baseline.
-    const auto kg = textOp(ops, QStringLiteral("kg · m"));
-    const auto cm = textOp(ops, QStringLiteral(" (ou g · cm"));
+    const auto kg = textOp(ops, QStringLiteral("kg\u00B7m"));
+    const auto cm = textOp(ops, QStringLiteral(" (ou g\u00B7cm"));
     const auto close = textOp(ops, QStringLiteral(")"));
     const auto exponent = textOp(ops, QStringLiteral("\u22123"));
     ASSERT_TRUE(kg && cm && close && exponent);
@@ -172,5 +180,34 @@ TEST(Chapters1to3, Screen203TableAndFormulasFollowTheGridOnScreenAndPaper) {
     EXPECT_NEAR(close->y1, kg->y1, 0.5);
     EXPECT_NEAR(kg->y1 - exponent->y1, 3 * k, 0.5);
     EXPECT_EQ(exponent->font.Size, 8);
+  }
+}
+
+// 302's captions start under their pictures, but never left of the margin:
+// a picture wider than its quarter of the page starts left of it.
+TEST(Chapters1to3, Screen302CaptionsStartUnderTheirPicturesFromTheMarginOn) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const Fixture wide[] = {{"pces301.bmp", 200, 80},
+                          {"pces302.bmp", 60, 80},
+                          {"pces303.bmp", 60, 80},
+                          {"pces304.bmp", 60, 80}};
+  writeFixtures(dir.path(), wide);
+  for (const double dpi : {96.0, kPaperDpi}) {
+    SCOPED_TRACE(dpi);
+    const double k = dpi / 96, M = kClientWidth * k / 20;
+    const auto ops = drawScreen(302, dir.path(), dpi);
+    const auto pictures = images(ops);
+    ASSERT_EQ(pictures.size(), 4u);
+    ASSERT_LT(pictures[0].x1, M); // the wide picture starts left of the margin
+    const char *numbers[] = {"1.", "2.", "3.", "4."};
+    for (int i = 0; i < 4; ++i) {
+      const auto number = textOp(ops, QString::fromLatin1(numbers[i]));
+      ASSERT_TRUE(number) << numbers[i];
+      EXPECT_DOUBLE_EQ(number->x1, std::max<double>(pictures[i].x1, M)) << numbers[i];
+    }
+    const auto next = textOp(ops, QStringLiteral("ou des réactifs"));
+    ASSERT_TRUE(next);
+    EXPECT_DOUBLE_EQ(next->x1, M);
   }
 }

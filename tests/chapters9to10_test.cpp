@@ -151,7 +151,7 @@ TEST(Chapters9to10, Screen902NamesTheRedCoefficientOnScreenAndPaper) {
     const auto after = textsAfter(ops, *red);
     ASSERT_GE(after.size(), 5u);
     EXPECT_EQ(after[0].text, QStringLiteral(" HO"));
-    EXPECT_EQ(after[3].text, QStringLiteral("Cu(OH)"));
+    EXPECT_EQ(after[4].text, QStringLiteral("Cu(OH)")); // after the drawn reaction arrow
     for (const DrawOp &op : after) {
       EXPECT_EQ(op.color, QBColor(0)) << op.text.toStdString();
       EXPECT_FALSE(op.font.Bold) << op.text.toStdString();
@@ -171,7 +171,7 @@ TEST(Chapters9to10, Screen902NamesTheRedCoefficientOnScreenAndPaper) {
     EXPECT_TRUE(hasSegment(ops, Xc, Y0, Xc - 3 * s, Y0 + 6 * s));
     EXPECT_TRUE(hasSegment(ops, Xc, Y0, Xc, Yb));
     EXPECT_TRUE(hasSegment(ops, Xc, Yb, Xl, Yb));
-    EXPECT_EQ(linesOf(ops).size(), 4u);
+    EXPECT_EQ(linesOf(ops).size(), 4u + 3u); // the leader and its head, the reaction arrow
 
     const auto label = textOp(ops, QStringLiteral("nombre stœchiométrique "));
     ASSERT_TRUE(label);
@@ -191,13 +191,19 @@ TEST(Chapters9to10, Screen1002ChainOfFractionsIsCentredOnItsTemplate) {
     const double s = m.k, W = kClientWidth * s, L = m.L();
     const auto ops = drawScreen(1002, dir.path(), dpi);
 
-    // Three rules, the only lines of the screen, one blank line under the
-    // line that announces them.
-    const auto rules = linesOf(ops);
-    ASSERT_EQ(rules.size(), 3u);
+    // Three rules, one blank line under the line that announces them; the
+    // only other lines are the reaction arrow's, on the line above.
     const auto announce = textOp(ops, QStringLiteral("stœchiométriques lorsque :"));
     ASSERT_TRUE(announce);
     const double Yr = toInt16(announce->y1 + 2 * L);
+    std::vector<DrawOp> rules;
+    for (const DrawOp &line : linesOf(ops))
+      if (line.y1 == Yr)
+        rules.push_back(line);
+      else
+        EXPECT_LT(std::max(line.y1, line.y2), announce->y1);
+    ASSERT_EQ(rules.size(), 3u);
+    EXPECT_EQ(linesOf(ops).size(), 3u + 3u);
     const double ruleWidth = m.TW(QStringLiteral("nA"));
     for (const DrawOp &rule : rules) {
       EXPECT_EQ(rule.y1, Yr);
@@ -225,7 +231,7 @@ TEST(Chapters9to10, Screen1002ChainOfFractionsIsCentredOnItsTemplate) {
           numerator = true;
         if (op.text == QLatin1String(species[k]) && op.font.Size == 8 &&
             std::abs(op.x1 - (Xk + m.TW(QStringLiteral("n")))) < 1e-6 &&
-            std::abs(op.y1 - (toInt16(Yr - 1.2 * L) + 5 * s)) < 1e-6)
+            std::abs(op.y1 - (toInt16(Yr - 1.4 * L) + 5 * s)) < 1e-6)
           index = true;
         if (op.text == QLatin1String(coefficients[k]) && op.font.Italic &&
             std::abs(op.x1 - (Xk + (ruleWidth - m.TW(QStringLiteral("a"))) / 2)) < 1e-6 &&

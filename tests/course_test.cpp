@@ -11,6 +11,7 @@
 #include "shell/titleband.h"
 #include "shell/windowpicture.h"
 #include "toolkit/devices.h"
+#include "toolkit/fonts.h"
 #include "toolkit/pictures/missingpictures.h"
 
 #include <QApplication>
@@ -93,13 +94,13 @@ const std::vector<ScreenTexts> kScreenTexts = {
     {701,
      {"À une mole correspond      ", "une quantité de matière", "un volume : le volume molaire",
       "  Quantité de matière (en mol)", "  Nombre d'entités chimiques", "(dans tous les cas)",
-      "(intéressant surtout pour les gaz)"}},
+      "(pour les gaz)"}},
     {702,
-     {"  Masse molaire (en g · mol", "  Volume molaire (en L · mol", "(pour les gaz)",
+     {"  Masse molaire (en g·mol", "  Volume molaire (en L·mol", "(pour les gaz)",
       "(0 °C ; 1,013 bar)", "(20 °C ; 1,013 bar)", " en mol"}},
     // Chapter 8
     {801, {"Soluté, solvant, solution"}},
-    {802, {"Concentration molaire", "C = ", " en mol · L"}},
+    {802, {"Concentration molaire", "C = ", " en mol·L"}},
     {803, {"Prélèvement et dilution", "Prélèvement", "Dilution"}},
     // Chapter 9
     {901,
@@ -125,7 +126,7 @@ const std::vector<ScreenTexts> kScreenTexts = {
       "La propagation de la lumière dans le vide ou dans l'air se fait :", "en ligne droite",
       "à la vitesse limite de", "Application : la visée et des mesures d'angles",
       "Application : la technique de l'écho."}},
-    {1202, {"L'année-lumière", "1 al ", " km"}},
+    {1202, {"L'année-lumière", "1 al \u2248 10", " km"}},
     // Chapter 13
     {1301,
      {"Lumière monochromatique", "Lumière polychromatique", " Exemple : lumière d'un laser.",
@@ -133,7 +134,9 @@ const std::vector<ScreenTexts> kScreenTexts = {
     {1302,
      {"Indice de réfraction d'un milieu transparent et homogène", "c", "v",
       " : vitesse de la lumière dans le milieu", "n'a pas d'unité."}},
-    {1303, {"Lois de Descartes", " Première loi de Descartes", " Seconde loi de Descartes", "i"}},
+    {1303,
+     {"Lois de Snell-Descartes", " Première loi de Snell-Descartes",
+      " Seconde loi de Snell-Descartes", "i"}},
     // Chapter 14
     {1401,
      {"Spectres d'émission", "Spectres d'absorption", " Spectres d'origine thermique",
@@ -161,29 +164,44 @@ const std::vector<ScreenTexts> kScreenTexts = {
       "la Lune", "Alternance du jour", "et de la nuit", "Les saisons",
       "(ou d'une ombre) devant des repères."}},
     {1702,
-     {"Période et fréquence", "La période ", "de ce phénomène.",
-      "La fréquence est l'inverse de la période.", "1", " en seconde (s)", " en hertz (Hz)"}},
+     {"Période et fréquence", "La période ", "de ce phénomène.", "La fréquence ", "f",
+      " est l'inverse de la période.", "1", " en seconde (s)", " en hertz (Hz)"}},
     // Chapter 18
     {1801, {"Description microscopique d'un gaz"}},
     {1802,
-     {"Description macroscopique d'un gaz", "Symbole", "Grandeur", "Exemple d'unités", "Mesure",
-      "volume", "température", "pression", "quantité de matière", "degré Celsius",
-      "pascal (Pa) (unité légale)", "mole", "mesure des dimensions + calcul", "thermomètre",
-      "manomètre", "ne se mesure pas, mais se calcule avec ", "Le verre n'est pas vide,",
+     {"Description macroscopique d'un gaz",
+      "Symbole",
+      "Grandeur",
+      "Exemples d'unités",
+      "Mesure",
+      "volume",
+      "température",
+      "pression",
+      "quantité de matière",
+      "degré Celsius (°C)",
+      "kelvin (K)",
+      "pascal (Pa) (unité SI)",
+      "mole (mol)",
+      "mesure des dimensions + calcul",
+      "thermomètre",
+      "manomètre",
+      "ne se mesure pas,",
+      "mais se calcule avec ",
+      "Le verre n'est pas vide,",
       "il contient un gaz : l'air."}},
     {1803,
      {"Pression d'un gaz", " : pression en pascal (Pa)", " : force pressante en newton (N)",
-      " : surface en mètre carré (m", "Température"}},
+      " : aire de la surface pressée (m", "Température"}},
     // Chapter 19
     {1901,
      {"Équation d'état du gaz parfait", " : quantité de matière (mol)",
-      " : température absolue (K)", "R = 8,31 J · K", " (K) = ", " (°C) + 273,15", " = constante.",
-      "le même pour tous les gaz."}},
+      " : température absolue (K)", " : constante des gaz parfaits,", " ≈ 8,31 J·K",
+      " (K) = ", " (°C) + 273,15", " = constante.", "le même pour tous les gaz."}},
     {1902, {"Comportement d'un gaz réel"}},
     {1903,
      {"Interprétation macroscopique et microscopique", " Point de vue macroscopique ",
       " Point de vue microscopique ", "   Température absolue ", "   Pression ",
-      "   Elle caractérise l'agitation des molécules du gaz.", "   Pour ", "   À ",
+      "   Elle caractérise l'agitation des molécules du gaz.", "   À ",
       " = 0 K, il n'y a plus d'agitation.", " = 0 K, il n'y a plus de chocs donc ", " = 0 Pa."}},
 };
 
@@ -863,27 +881,36 @@ struct PrintedRun {
   QString text;
   bool italic = false;
   std::string where;
+  QString font = QStringLiteral("Arial");
 };
 
 // The faults a run shows by itself: a typographic apostrophe or one set
-// apart from its word, a hyphen for a minus sign, the letter x for a
-// multiplication, and "A" for the preposition "À" at the start of a
-// sentence. Capitals stripped of their accent need the dictionary: see
-// unaccentedCapitals.
-QStringList typographyFaults(const QString &text, bool italic) {
+// apart from its word, a hyphen for a minus sign or for the en dash of a
+// range, the letter x for a multiplication, "A" for the preposition "À" at
+// the start of a sentence, a space inside brackets, and a glyph drawn from
+// the Symbol font's face that the body's face has. Capitals stripped of
+// their accent need the dictionary: see unaccentedCapitals; the notation of
+// formulas needs the whole line: see notationFaults.
+QStringList typographyFaults(const QString &text, bool italic,
+                             const QString &font = QStringLiteral("Arial")) {
   QStringList faults;
   static const QRegularExpression curly(QStringLiteral("[\u2018\u2019\u02BC\u00B4`]"));
   static const QRegularExpression apart(QStringLiteral("\\p{L}\\s+'\\p{L}"));
   if (text.contains(curly) || text.contains(apart))
     faults << QStringLiteral("apostrophe");
-  // A hyphen joins two words or ends a line's half of a split word, or
-  // joins the two years of a range; anywhere else it stands for a minus.
+  // A hyphen joins two words or ends a line's half of a split word;
+  // between two numbers it stands for the en dash of a range, anywhere else
+  // for a minus.
   for (qsizetype i = 0; i < text.size(); ++i) {
     if (text[i] != QLatin1Char('-'))
       continue;
     const QChar before = i > 0 ? text[i - 1] : QChar();
     const QChar after = i + 1 < text.size() ? text[i + 1] : QChar();
-    if (!before.isLetter() && !(before.isDigit() && after.isDigit())) {
+    if (before.isDigit() && after.isDigit()) {
+      faults << QStringLiteral("hyphen for an en dash");
+      break;
+    }
+    if (!before.isLetter()) {
       faults << QStringLiteral("hyphen for a minus");
       break;
     }
@@ -898,6 +925,52 @@ QStringList typographyFaults(const QString &text, bool italic) {
       QStringLiteral("(^|[.!?]\\s)\\s*A(\\s+[^\\s+\u2212=\u00D7\u00B7<>\u2264\u2265]|\\s+$)"));
   if (!italic && text.contains(capitalA))
     faults << QStringLiteral("A for À");
+  static const QRegularExpression spaceInBrackets(QStringLiteral("\\(\\s|\\s\\)"));
+  if (text.contains(spaceInBrackets))
+    faults << QStringLiteral("space inside brackets");
+  if (font.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0 &&
+      bodyFaceHas(QString(text).remove(QLatin1Char(' '))))
+    faults << QStringLiteral("glyph from another face");
+  return faults;
+}
+
+// The faults of notation a line of formulas shows, the line written with
+// the marks of the content files: *italic*, _index, ^exponent (see
+// linesOf). A number times a power of ten, and a product of quantities,
+// take ×; units are joined by a half-high dot without spaces, never by ×;
+// a symbol standing for a quantity is in italics, a Greek one included
+// (Δ, an operator, and π, a number, stay upright); a rounded value of an
+// exact constant (N_A, e, c, R) follows ≈, not =.
+QStringList notationFaults(const QString &line) {
+  QStringList faults;
+  static const QRegularExpression dotProduct(QStringLiteral("[0-9*]\\s*\u00B7\\s*(10|\\*)"));
+  static const QRegularExpression spacedDot(QStringLiteral("\\s\u00B7|\u00B7\\s"));
+  if (line.contains(dotProduct))
+    faults << QStringLiteral("\u00B7 for a multiplication");
+  else if (line.contains(spacedDot))
+    faults << QStringLiteral("spaced \u00B7 between units");
+  static const QRegularExpression unitsTimes(
+      QStringLiteral("(?<![\\p{L}*_^])\\p{L}+(\\^\\S+)? \u00D7 \\p{L}+(?![\\p{L}*])"));
+  if (line.contains(unitsTimes))
+    faults << QStringLiteral("\u00D7 between units");
+  // Outside the italic runs: a letter alone on either side of =, ≈ or ×
+  // (an index may follow it), the N of N_A, a Greek letter.
+  QString upright = line;
+  static const QRegularExpression italicRun(QStringLiteral("\\*[^*]*\\*"));
+  upright.replace(italicRun, QStringLiteral("*"));
+  static const QRegularExpression uprightSymbol(
+      QStringLiteral("(?<![\\p{L}\\p{N}*_^'])(N_A|[A-Za-z](_\\S+)? [=\u2248\u00D7] |"
+                     "(?<=[=\u2248\u00D7] )[A-Za-z](?![\\p{L}\\p{N}^_])|"
+                     "[\u03B1-\u03C9\u03D1\u03D5])"));
+  for (const auto &match : uprightSymbol.globalMatch(upright))
+    if (match.captured(1) != QStringLiteral("\u03C0")) {
+      faults << QStringLiteral("upright quantity symbol");
+      break;
+    }
+  static const QRegularExpression roundedConstant(
+      QStringLiteral("(?<![\\p{L}\\p{N}*_^])\\*?(N\\*?_A|e|c|R)\\*? = [0-9]"));
+  if (line.contains(roundedConstant))
+    faults << QStringLiteral("= for a rounded constant");
   return faults;
 }
 
@@ -964,31 +1037,63 @@ std::vector<PrintedRun> runsOf(const std::vector<DrawOp> &ops, const std::string
     if (previous && previous->y1 == op.y1 && previous->font == op.font)
       runs.back().text += op.text;
     else
-      runs.push_back({op.text, op.font.Italic, where});
+      runs.push_back({op.text, op.font.Italic, where, op.font.Name});
     previous = &op;
   }
   return runs;
 }
 
-// Every run of text the course prints.
-std::vector<PrintedRun> everyPrintedRun() {
+// The lines of formulas and text a drawing shows, each in the marks of
+// notationFaults: a run that goes on where the one before it ended, on its
+// line (an exponent or index lies a few units above or below it, a
+// fraction's numerator and denominator half a line), belongs to that line;
+// a smaller run above the line's top is an exponent, below it an index.
+std::vector<PrintedRun> linesOf(const std::vector<DrawOp> &ops, const std::string &where) {
+  std::vector<PrintedRun> lines;
+  const DrawOp *base = nullptr, *previous = nullptr;
+  for (const DrawOp &op : ops) {
+    if (op.kind != DrawOp::Text)
+      continue;
+    const double height = base ? base->y2 - base->y1 : 0;
+    const bool onward = base && op.x1 >= previous->x2 - 2 && op.x1 <= previous->x2 + 3 * height &&
+                        std::abs(op.y1 - base->y1) < 0.4 * height;
+    if (!onward) {
+      lines.push_back({QString(), false, where});
+      base = &op;
+    }
+    QString text = op.font.Italic ? QLatin1Char('*') + op.text + QLatin1Char('*') : op.text;
+    if (op.font.Size < base->font.Size && op.y1 < base->y1)
+      text.prepend(QLatin1Char('^'));
+    else if (op.font.Size < base->font.Size && op.y1 > base->y1)
+      text.prepend(QLatin1Char('_'));
+    lines.back().text += text;
+    previous = &op;
+  }
+  return lines;
+}
+
+// Every run of text the course prints, and every line it prints (in
+// *lines).
+std::vector<PrintedRun> everyPrintedRun(std::vector<PrintedRun> *lines) {
   std::vector<PrintedRun> runs;
-  const auto add = [&runs](std::vector<PrintedRun> more) {
+  const auto add = [&](const std::vector<DrawOp> &ops, const std::string &where) {
+    const std::vector<PrintedRun> more = runsOf(ops, where), moreLines = linesOf(ops, where);
     runs.insert(runs.end(), more.begin(), more.end());
+    lines->insert(lines->end(), moreLines.begin(), moreLines.end());
   };
-  for (const auto &[key, lines] : allTexts()) {
+  for (const auto &[key, text] : allTexts()) {
     const std::string where =
         QStringLiteral("content @%1 %2").arg(key.first).arg(key.second).toStdString();
     RecordingCanvas cv(kClientWidth, kClientHeight);
     Page p = pageFor(cv, appDir(), 1, 0);
-    for (const QString &line : lines)
+    for (const QString &line : text)
       PrintRich(p, line);
-    add(runsOf(cv.ops(), where));
+    add(cv.ops(), where);
   }
   for (const ScreenRow *row : writtenScreens())
-    add(runsOf(drawScreen(row->code, appDir()), "screen " + std::to_string(row->code)));
+    add(drawScreen(row->code, appDir()), "screen " + std::to_string(row->code));
   for (const int chapter : writtenChapters()) {
-    add(runsOf(printChapter(chapter, appDir()), "printed chapter " + std::to_string(chapter)));
+    add(printChapter(chapter, appDir()), "printed chapter " + std::to_string(chapter));
     runs.push_back({chapterTitle(chapter), false, "title of chapter " + std::to_string(chapter)});
   }
   return runs;
@@ -1003,6 +1108,7 @@ TEST(Texts, TypographyChecksFindEachFault) {
     const char *text;
     bool italic;
     const char *fault; // nullptr: none
+    const char *font = "Arial";
   };
   const Case cases[] = {
       {"Le poids d’un corps", false, "apostrophe"},
@@ -1016,7 +1122,8 @@ TEST(Texts, TypographyChecksFindEachFault) {
       {"(charge -).", false, "hyphen for a minus"},
       {"m - n", false, "hyphen for a minus"},
       {"\u22121", false, nullptr},
-      {"Mendeleïev (1834-1907)", false, nullptr},
+      {"Mendeleïev (1834-1907)", false, "hyphen for an en dash"},
+      {"Mendeleïev (1834–1907)", false, nullptr},
       {"se dépla-", false, nullptr},
       {" x 10", false, "x for a multiplication"},
       {"Z x e", false, "x for a multiplication"},
@@ -1030,11 +1137,53 @@ TEST(Texts, TypographyChecksFindEachFault) {
       {"A + ", false, nullptr},
       {"A", false, nullptr}, // an index, as in N_A
       {"A", true, nullptr},
+      {"( 10", false, "space inside brackets"},
+      {"10 )", false, "space inside brackets"},
+      {"(10", false, nullptr},
+      {"θ", false, "glyph from another face", "Symbol"},
+      {"• ", false, "glyph from another face", "Symbol"},
+      {"→", false, nullptr},           // the same glyph in the body font
+      {"↵", false, nullptr, "Symbol"}, // a glyph the body's face lacks
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
-    const QStringList faults = typographyFaults(QString::fromUtf8(c.text), c.italic);
+    const QStringList faults =
+        typographyFaults(QString::fromUtf8(c.text), c.italic, QString::fromUtf8(c.font));
     EXPECT_EQ(faults.join(QLatin1String(", ")).toStdString(), c.fault ? c.fault : "");
+  }
+
+  // Lines of formulas, in the marks of linesOf.
+  const std::pair<const char *, const char *> lines[] = {
+      {"*e* ≈ 1,6 · 10^−19 C", "· for a multiplication"},
+      {"*a*·10^*n*", "· for a multiplication"},
+      {"2*D* = *c* · *τ*", "· for a multiplication"},
+      {"6,02 × 10^23", nullptr},
+      {"*G* = 6,67 × 10^−11 N·m^2·kg^−2", nullptr},
+      {"8,31 J · K^−1", "spaced · between units"},
+      {"en mol · L^−1", "spaced · between units"},
+      {"en mol·L^−1", nullptr},
+      {"en kg × mol", "× between units"},
+      {"*p* × *V* = *n* × *R* × *T*", nullptr},
+      {"*p* × *V* = *n* × R × *T*", "upright quantity symbol"},
+      {"= 0 K, il n'y a plus de chocs", nullptr},
+      {"*T* (K) = θ (°C) + 273,15", "upright quantity symbol"},
+      {"*T* (K) = *θ* (°C) + 273,15", nullptr},
+      {"Si τ est la durée", "upright quantity symbol"},
+      {"Δ*t* = 2π", nullptr},
+      {"G = 6,67 × 10^−11", "upright quantity symbol"},
+      {"N_A ≈ 6,02 × 10^23 mol^−1", "upright quantity symbol"},
+      {"*N*_A = 6,02 × 10^23 mol^−1", "= for a rounded constant"},
+      {"*N*_A ≈ 6,02 × 10^23 mol^−1", nullptr},
+      {"*e* = 1,6 × 10^−19 C.", "= for a rounded constant"},
+      {"*R* ≈ 8,31 J·K^−1·mol^−1", nullptr},
+      {"*V*_m = 22,4 L·mol^−1", nullptr},
+      {"1 al ≈ 10^13 km", nullptr},
+      {"K : 2 électrons au plus ;", nullptr},
+  };
+  for (const auto &[line, fault] : lines) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(notationFaults(QString::fromUtf8(line)).join(QLatin1String(", ")).toStdString(),
+              fault ? fault : "");
   }
 
   QString error;
@@ -1047,11 +1196,16 @@ TEST(Texts, TypographyChecksFindEachFault) {
 }
 
 TEST(Course, EveryPrintedStringFollowsTheHouseTypography) {
-  const std::vector<PrintedRun> runs = everyPrintedRun();
+  std::vector<PrintedRun> lines;
+  const std::vector<PrintedRun> runs = everyPrintedRun(&lines);
   ASSERT_FALSE(runs.empty());
+  for (const PrintedRun &line : lines)
+    for (const QString &fault : notationFaults(line.text))
+      ADD_FAILURE() << line.where << ": " << fault.toStdString() << " in \""
+                    << line.text.toStdString() << "\"";
   QStringList texts;
   for (const PrintedRun &run : runs) {
-    for (const QString &fault : typographyFaults(run.text, run.italic))
+    for (const QString &fault : typographyFaults(run.text, run.italic, run.font))
       ADD_FAILURE() << run.where << ": " << fault.toStdString() << " in \""
                     << run.text.toStdString() << "\"";
     texts << run.text;

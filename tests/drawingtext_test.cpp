@@ -2,8 +2,8 @@
 // font, at the place, size, colour, anchor and angle the SVG renderer gives
 // them, in their order among the shapes; what cannot be drawn exactly stays
 // with the renderer.
-#include "toolkit/pictures/paintpicture.h"
 #include "toolkit/pictures/drawingtext.h"
+#include "toolkit/pictures/paintpicture.h"
 
 #include "tests/sheettest.h"
 

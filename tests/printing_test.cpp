@@ -547,7 +547,7 @@ TEST(PrintedPdf, AChapterIsADocumentOfRealText) {
     EXPECT_EQ(f[f.size() - 5], "yes") << font.toStdString();
     ++embedded;
   }
-  EXPECT_GE(embedded, 2); // the body's face and the Symbol glyphs' face at least
+  EXPECT_GE(embedded, 2); // the body's face in two styles at least (its Greek letters included)
   EXPECT_TRUE(fonts.join('\n').contains("LiberationSans"));
   expectNoPageSizedImage(pdf);
 

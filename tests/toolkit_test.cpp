@@ -5,6 +5,7 @@
 #include "toolkit/primitives.h"
 #include "toolkit/rastercanvas.h"
 #include "toolkit/recordingcanvas.h"
+#include "toolkit/screentext.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
@@ -55,6 +56,18 @@ TEST(Colours, ComponentsAreClampedAndThePaletteHasSixteenColours) {
   EXPECT_EQ(QBColor(14), QColor(255, 255, 0));
   EXPECT_EQ(QBColor(15), QColor(255, 255, 255));
   EXPECT_THROW(QBColor(16), DrawError);
+}
+
+// A rule between table rows shows on white and stays a mid grey when the
+// page is printed in grey (luma, as a grey printer driver takes it): the
+// palette's yellow, at 89 % of white, did not.
+TEST(Colours, RowRulesShowOnWhiteAndInGrey) {
+  const auto luma = [](const QColor &c) {
+    return (0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue()) / 255;
+  };
+  EXPECT_GT(luma(QBColor(14)), 0.85);
+  EXPECT_LT(luma(RowRule()), 0.65);
+  EXPECT_GT(luma(RowRule()), luma(QBColor(9))); // lighter than the blue frame's rules
 }
 
 TEST(Canvas, PrintEndsTheLineAtTheLeftEdgeAndMeasuresLines) {
@@ -135,22 +148,77 @@ TEST(Primitives, BoldAndItalicAreOffAfterwardsWhateverTheyWere) {
   EXPECT_TRUE(texts[1].font.Italic);
 }
 
-TEST(Primitives, SymbolGlyphsLineUpWithTheCurrentFontAndKeepItsSize) {
+// Glyphs the body's face has are drawn in the body font, on its line, at
+// its size and weight: one face on the line.
+TEST(Primitives, SymbolGlyphsTheBodyFaceHasAreDrawnInTheBodyFont) {
   RecordedPage rp;
   rp.cv.Font.Size = 10;
   rp.cv.Font.Bold = true;
   rp.cv.CurrentY = 50;
-  PrintSymbol(rp.page, "q®·»");
+  PrintSymbol(rp.page, "q·»");
   const auto texts = rp.ops(DrawOp::Text);
   ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0].text, QString::fromUtf8("θ→•≈"));
-  EXPECT_EQ(texts[0].font.Name, "Symbol");
+  EXPECT_EQ(texts[0].text, QString::fromUtf8("θ•≈"));
+  EXPECT_EQ(texts[0].font.Name, "Arial");
+  EXPECT_EQ(texts[0].font.Size, 10);
   EXPECT_TRUE(texts[0].font.Bold);
+  EXPECT_EQ(texts[0].y1, 50);
+  EXPECT_EQ(rp.cv.CurrentY, 50);
+}
+
+// A glyph the body's face lacks still comes from the Symbol font's face,
+// lined up with the current font's cells.
+TEST(Primitives, SymbolGlyphsTheBodyFaceLacksLineUpWithTheCurrentFont) {
+  RecordedPage rp;
+  rp.cv.Font.Size = 10;
+  rp.cv.CurrentY = 50;
+  PrintSymbol(rp.page, "\u00BF"); // the carriage-return arrow
+  const auto texts = rp.ops(DrawOp::Text);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].text, QString(QChar(0x21B5)));
+  EXPECT_EQ(texts[0].font.Name, "Symbol");
   // Arial 10 cells are 16 px, Symbol 10 cells 16.67 px, rounded to 17: the
-  // glyphs go up one pixel so that the cells' bottoms meet.
+  // glyph goes up one pixel so that the cells' bottoms meet.
   EXPECT_EQ(texts[0].y1, 49);
   EXPECT_EQ(rp.cv.CurrentY, 50);
   EXPECT_EQ(rp.cv.Font.Name, "Arial");
+}
+
+// The reaction arrow is drawn two "W" long (the body face's arrow is a
+// small glyph near the baseline), its shaft where a minus sign's bar lies,
+// and is read as "→"; the text goes on after it.
+TEST(Primitives, ReactionArrowIsTwoWLongAndReadsAsAnArrow) {
+  for (const double dpi : {96.0, 300.0}) {
+    SCOPED_TRACE(dpi);
+    RecordedPage rp(dpi);
+    const double s = rp.page.scale;
+    ScreenText log;
+    rp.cv.textLog = &log;
+    rp.cv.CurrentX = 100;
+    rp.cv.CurrentY = 50;
+    PrintRich(rp.page, "A {S:®} B", End::Run);
+    const double space = rp.cv.TextWidth(" "), arrow = rp.cv.TextWidth("WW");
+    const double x = 100 + rp.cv.TextWidth("A") + space;
+    const double y = std::round(50 + 0.51 * rp.cv.TextHeight("W"));
+    const auto lines = rp.ops(DrawOp::Line);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NEAR(lines[0].x1, x + s, 1e-9);
+    EXPECT_NEAR(lines[0].x2, x + arrow - s, 1e-9);
+    EXPECT_EQ(lines[0].y1, y);
+    EXPECT_EQ(lines[0].y2, y);
+    for (const DrawOp &barb : {lines[1], lines[2]}) {
+      EXPECT_NEAR(barb.x2, x + arrow - s, 1e-9);
+      EXPECT_NEAR(barb.x1, x + arrow - 4 * s, 1e-9);
+      EXPECT_NEAR(std::abs(barb.y1 - y), 3 * s, 1e-9);
+    }
+    const auto texts = rp.ops(DrawOp::Text);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().text, QStringLiteral(" B"));
+    EXPECT_NEAR(texts.back().x1, x + arrow, 1e-9);
+    EXPECT_EQ(rp.cv.CurrentY, 50);
+    rp.cv.Print();
+    EXPECT_EQ(log.text(), QString::fromUtf8("A → B"));
+  }
 }
 
 TEST(Primitives, HeadingSetsItsStyleEndsTheLineAndRefreshesTheFolder) {
@@ -491,24 +559,24 @@ TEST(Devices, ShadowedTableLaysItsShadowBodyAndRulesBeforeItsCells) {
     const auto &ops = rp.cv.ops();
     struct Expected {
       DrawOp::Kind kind;
-      int colour;
+      QColor colour;
       double x1, y1, x2, y2;
     };
     const Expected expected[] = {
-        {DrawOp::FilledBox, 7, 100 + 3 * s, 50 + 3 * s, 400 + 3 * s, 170 + 3 * s},
-        {DrawOp::FilledBox, 15, 100, 50, 400, 170},
-        {DrawOp::Line, 14, 100, 110, 400, 110},
-        {DrawOp::Line, 14, 100, 140, 400, 140},
-        {DrawOp::Box, 9, 100, 50, 400, 170},
-        {DrawOp::Line, 9, 100, 80, 400, 80},
-        {DrawOp::Line, 9, 200, 50, 200, 170},
-        {DrawOp::Line, 9, 300, 50, 300, 170},
+        {DrawOp::FilledBox, QBColor(7), 100 + 3 * s, 50 + 3 * s, 400 + 3 * s, 170 + 3 * s},
+        {DrawOp::FilledBox, QBColor(15), 100, 50, 400, 170},
+        {DrawOp::Line, RowRule(), 100, 110, 400, 110},
+        {DrawOp::Line, RowRule(), 100, 140, 400, 140},
+        {DrawOp::Box, QBColor(9), 100, 50, 400, 170},
+        {DrawOp::Line, QBColor(9), 100, 80, 400, 80},
+        {DrawOp::Line, QBColor(9), 200, 50, 200, 170},
+        {DrawOp::Line, QBColor(9), 300, 50, 300, 170},
     };
     ASSERT_EQ(ops.size(), std::size(expected));
     for (size_t i = 0; i < ops.size(); ++i) {
       SCOPED_TRACE(i);
       EXPECT_EQ(ops[i].kind, expected[i].kind);
-      EXPECT_EQ(ops[i].color, QBColor(expected[i].colour));
+      EXPECT_EQ(ops[i].color, expected[i].colour);
       EXPECT_NEAR(ops[i].x1, expected[i].x1, 1e-9);
       EXPECT_NEAR(ops[i].y1, expected[i].y1, 1e-9);
       EXPECT_NEAR(ops[i].x2, expected[i].x2, 1e-9);

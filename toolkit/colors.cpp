@@ -23,4 +23,6 @@ QColor RGB(int r, int g, int b) {
   return QColor(clamp(r), clamp(g), clamp(b));
 }
 
+QColor RowRule() { return QColor(205, 150, 0); }
+
 } // namespace abrevel

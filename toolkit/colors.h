@@ -14,4 +14,8 @@ QColor QBColor(int n);
 // below 0 as 0.
 QColor RGB(int r, int g, int b);
 
+// The rule between the rows of a table: a dark gold, which shows on white
+// and stays a mid grey in grey printing, where the palette's yellow fades.
+QColor RowRule();
+
 } // namespace abrevel

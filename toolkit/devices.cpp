@@ -231,12 +231,13 @@ void PrintCentredInBox(Page &p, double x1, double x2, const QString &text, End e
 void PrintFraction(Page &p, double x, double yRule, double width, const QString &numerator,
                    const QString &denominator, const QColor &rule) {
   Canvas &cv = p.cv();
-  cv.CurrentY = yRule - TH(p, measureOf(numerator, QString()));
+  const double gap = p.scale;
+  cv.CurrentY = yRule - gap - TH(p, measureOf(numerator, QString()));
   {
     const MarkText marked(cv, NumeratorText);
     PrintCentredInBox(p, x, x + width, numerator, End::Run);
   }
-  cv.CurrentY = yRule;
+  cv.CurrentY = yRule + gap;
   {
     const MarkText marked(cv, DenominatorText);
     PrintCentredInBox(p, x, x + width, denominator, End::Run);
@@ -263,7 +264,7 @@ void ShadowedTable(Page &p, const TableGrid &grid, const std::vector<int> &light
   };
   for (size_t k = 1; k + 1 < grid.rows.size(); ++k)
     if (isLight(k))
-      cv.Line(left, grid.rows[k], right, grid.rows[k], QBColor(14));
+      cv.Line(left, grid.rows[k], right, grid.rows[k], RowRule());
   cv.Line(left, top, right, bottom, QBColor(9), LineForm::Box);
   for (size_t k = 1; k + 1 < grid.rows.size(); ++k)
     if (!isLight(k))

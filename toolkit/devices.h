@@ -84,8 +84,9 @@ void PrintCentredInBox(Page &p, double x1, double x2, const QString &text, End e
                        const QString &measure = QString());
 // A built fraction over a rule of the given width from x at height yRule:
 // the numerator on the line just above the rule, the denominator on the
-// line just below, each centred on the rule (runs marked as for PrintRich),
-// then the rule itself. The position is left at the rule's right end.
+// line just below, each one scale unit clear of it and centred on it (runs
+// marked as for PrintRich), then the rule itself. The position is left at
+// the rule's right end.
 void PrintFraction(Page &p, double x, double yRule, double width, const QString &numerator,
                    const QString &denominator, const QColor &rule = QColor(0, 0, 0));
 
@@ -99,7 +100,7 @@ struct TableGrid {
 // A ruled table on a shadow, drawn before its cells' text so that the text
 // lies on white: the shadow, a filled box in QBColor(7) 3 × s lower right;
 // the body, a filled box in QBColor(15); the inner row rules whose edge
-// indices are listed in lightRows, in QBColor(14); then in QBColor(9) the
+// indices are listed in lightRows, in RowRule(); then in QBColor(9) the
 // outline, the other inner row rules and the column rules.
 void ShadowedTable(Page &p, const TableGrid &grid, const std::vector<int> &lightRows = {});
 // Puts the position where a text measured by the template starts when it is

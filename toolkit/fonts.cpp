@@ -117,6 +117,19 @@ QChar symbolToUnicode(QChar c) {
   return c;
 }
 
+bool bodyFaceHas(const QString &shown) {
+  // The face alone, without Qt's fallback to other faces for what it lacks.
+  static const QFontMetrics metrics = [] {
+    QFont face(faceFor(QStringLiteral("Arial")));
+    face.setStyleStrategy(QFont::NoFontMerging);
+    return QFontMetrics(face);
+  }();
+  for (const QChar c : shown)
+    if (!metrics.inFont(c))
+      return false;
+  return !shown.isEmpty();
+}
+
 QString displayText(const FontSpec &font, const QString &text) {
   if (font.Name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) != 0)
     return text;

@@ -5,6 +5,9 @@
 // codes select Greek letters, arrows and operators ("q" is theta, "®" the
 // right arrow...). Text in the Symbol font is therefore translated to
 // Unicode first and drawn with DejaVu Sans, which has all those glyphs.
+// Liberation Sans has most of them too (Greek letters, arrows, the bullet,
+// the approximately-equal sign): PrintSymbol draws those in the body font,
+// at its size, and leaves to DejaVu Sans only what Liberation Sans lacks.
 #pragma once
 
 #include <QFont>
@@ -45,5 +48,11 @@ QString displayText(const FontSpec &font, const QString &text);
 
 // One character of the Symbol encoding as Unicode ('q' -> U+03B8 theta).
 QChar symbolToUnicode(QChar c);
+
+// True when the body's face (Liberation Sans, which draws "Arial") has a
+// glyph of its own for every character of the text: Greek letters, arrows,
+// the bullet, the approximately-equal sign. Such text is drawn in the body
+// font rather than through the Symbol font's face.
+bool bodyFaceHas(const QString &shown);
 
 } // namespace abrevel

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "toolkit/canvas.h"
-#include "toolkit/pictures/picturecontrols.h"
 #include "toolkit/errors.h"
+#include "toolkit/pictures/picturecontrols.h"
 
 #include <QString>
 

@@ -1,6 +1,10 @@
 #include "toolkit/primitives.h"
 
 #include "toolkit/colors.h"
+#include "toolkit/fonts.h"
+#include "toolkit/screentext.h"
+
+#include <cmath>
 
 namespace abrevel {
 
@@ -19,6 +23,30 @@ void printShifted(Page &p, const QString &text, double shift, unsigned mark) {
     cv.CurrentY = y;
     cv.Font.Size = size;
   });
+}
+
+// The right arrow of the Symbol font: a reaction arrow.
+constexpr QChar kArrow(0x2192);
+
+// A reaction arrow, two "W" long, in the text's colour and the target's pen:
+// the body face's own arrow is a small glyph near the baseline, too short to
+// read as the arrow of an equation. Its shaft lies where the minus sign's
+// bar does, a third of an em above the baseline; its head is two strokes,
+// as a vector's. It reads as the character "→".
+void printReactionArrow(Page &p) {
+  Canvas &cv = p.cv();
+  const double s = p.scale;
+  const double line = cv.TextHeight(QStringLiteral("W"));
+  const double x = cv.CurrentX, top = cv.CurrentY, width = cv.TextWidth(QStringLiteral("WW"));
+  const double y = std::round(top + 0.51 * line);
+  const QColor c = cv.ForeColor;
+  cv.Line(x + 1 * s, y, x + width - 1 * s, y, c);
+  cv.Line(x + width - 4 * s, y - 3 * s, x + width - 1 * s, y, c);
+  cv.Line(x + width - 4 * s, y + 3 * s, x + width - 1 * s, y, c);
+  if (cv.textLog)
+    cv.textLog->addRun(QRectF(x, top, width, line), QString(kArrow), cv.textMarks, cv.Font.Size);
+  cv.CurrentX = x + width;
+  cv.CurrentY = top;
 }
 
 } // namespace
@@ -60,6 +88,23 @@ void PrintItalic(Page &p, const QString &text) {
 
 void PrintSymbol(Page &p, const QString &text) {
   Canvas &cv = p.cv();
+  // Glyphs the body's face has are drawn in the current font, at its size
+  // and on its baseline, so that a line keeps one face.
+  FontSpec symbolFont;
+  symbolFont.Name = QStringLiteral("Symbol");
+  const QString shown = displayText(symbolFont, text);
+  if (bodyFaceHas(shown) &&
+      cv.Font.Name.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0) {
+    const MarkText symbol(cv, SymbolText);
+    const QStringList parts = shown.split(kArrow);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+      if (i > 0)
+        printReactionArrow(p);
+      if (!parts[i].isEmpty())
+        cv.PrintRun(parts[i]);
+    }
+    return;
+  }
   const QString saved = cv.Font.Name;
   std::int16_t h1 = 0, y = 0, h2 = 0;
   ignoreErrors([&] { h1 = toInt16(cv.TextHeight(QStringLiteral("Ê@"))); });

@@ -30,9 +30,12 @@ void PrintSubscript(Page &p, const QString &text);
 void PrintBold(Page &p, const QString &text);
 void PrintItalic(Page &p, const QString &text);
 
-// Prints Symbol-font characters without ending the line, lowered or raised
-// so that the bottoms of the two fonts' text cells coincide, then restores
-// the Y position and the font name (size, bold and italic are kept).
+// Prints Symbol-font characters without ending the line. Those the body's
+// face has (Greek letters, arrows, the bullet, the approximately-equal sign)
+// are printed as their Unicode characters in the current font, size, weight
+// and slant. Others go through the Symbol font, lowered or raised so that
+// the bottoms of the two fonts' text cells coincide, after which the Y
+// position and the font name come back (size, bold and italic are kept).
 void PrintSymbol(Page &p, const QString &text);
 
 // Prints the text without ending the line and draws a right-pointing arrow

@@ -17,7 +17,8 @@ namespace {
 
 // nA / a = nB / b = nC / c with its rules at Yr, centred on the template
 // "nA = nB = nC". Each numerator, an italic n with its reactant's letter as
-// index, starts at the fraction's left edge 1.4 lines above the rule; the
+// index (lowered as every index is, so that it keeps clear of the rule),
+// starts at the fraction's left edge 1.4 lines above the rule; the
 // italic coefficient under the rule is centred on it; an "=" half a line up
 // sits one space after each rule but the last.
 void FractionChain(Page &p, std::int16_t Yr) {
@@ -34,7 +35,6 @@ void FractionChain(Page &p, std::int16_t Yr) {
     cv.CurrentX = Xk;
     cv.CurrentY = Yr - 1.4 * L(p);
     PrintItalic(p, QStringLiteral("n"));
-    cv.CurrentY = Yr - 1.2 * L(p);
     PrintSubscript(p, QString::fromLatin1(fractions[k].species));
     cv.CurrentX = Xk + (TW(p, rule) - TW(p, coefficient)) / 2;
     cv.CurrentY = Yr;

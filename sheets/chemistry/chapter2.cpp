@@ -100,7 +100,7 @@ void Screen203(Page &p) {
   for (int k = 0; k <= 6; ++k)
     grid.rows.push_back(Top + k * R);
 
-  // Shadow, white body, yellow rules between the characteristics, then the
+  // Shadow, white body, gold rules between the characteristics, then the
   // blue frame, header rule and column rules.
   ShadowedTable(p, grid, {2, 3, 4, 5});
 
@@ -146,12 +146,13 @@ void Screen203(Page &p) {
   const QString thetaTemplate = QStringLiteral("Wéb");
   for (const auto &[k, index] : {std::pair{1, QStringLiteral("éb")}, {2, QStringLiteral("fus")}}) {
     StartInCell(p, grid, 1, k, thetaTemplate);
-    PrintSymbol(p, QStringLiteral("q"));
+    PrintItalic(p, QStringLiteral("θ"));
     lowIndex(index);
   }
   p.step([&] {
     StartInCell(p, grid, 1, 3, QStringLiteral("W = W"));
-    PrintSymbol(p, QStringLiteral("r = "));
+    PrintItalic(p, QStringLiteral("ρ"));
+    cv.PrintRun(QStringLiteral(" = "));
     PrintFraction(p, cv.CurrentX, I16(Top + 3.5 * R), TW(p, QStringLiteral("W")),
                   QStringLiteral("*m*"), QStringLiteral("*V*"));
   });
@@ -172,10 +173,10 @@ void Screen203(Page &p) {
   // Units.
   cellText(2, 1, QStringLiteral("°C"));
   cellText(2, 2, QStringLiteral("°C"));
-  StartInCell(p, grid, 2, 3, QStringLiteral("kg . m-3 (ou g . cm-3)"));
-  cv.PrintRun(QStringLiteral("kg · m"));
+  StartInCell(p, grid, 2, 3, QStringLiteral("kg·m−3 (ou g·cm−3)"));
+  cv.PrintRun(QStringLiteral("kg·m"));
   unitExponent(QStringLiteral("−3"));
-  cv.PrintRun(QStringLiteral(" (ou g · cm"));
+  cv.PrintRun(QStringLiteral(" (ou g·cm"));
   unitExponent(QStringLiteral("−3"));
   cv.Print(QStringLiteral(")"));
   cellText(2, 4, QStringLiteral("sans unité"));

@@ -7,6 +7,7 @@
 #include "content/texts.h"
 #include "toolkit/devices.h"
 
+#include <algorithm>
 #include <array>
 
 namespace abrevel {
@@ -36,7 +37,8 @@ void Screen302(Page &p) {
   cv.Font.Size = 10;
 
   // Each stage: its picture centred on its quarter of the width, then its
-  // number in bold and its caption from the picture's left edge down.
+  // number in bold and its caption from the picture's left edge down, or
+  // from the margin where a wide picture starts left of it.
   struct Stage {
     const char *number;
     const char *caption; // lines separated by '\n'; the first follows the number
@@ -57,13 +59,14 @@ void Screen302(Page &p) {
     p.step([&] { Xi = I16(0.125 * W(p) + 0.25 * W(p) * (i - 1) - size.width() * s / 2); });
     PaintImage1(p, Xi, Yp);
 
+    const double Xc = std::max<double>(Xi, M(p));
     cv.CurrentY = Yp + size.height() * s;
-    cv.CurrentX = Xi;
+    cv.CurrentX = Xc;
     cv.PrintRun(QString::fromUtf8(stage.number));
     cv.Font.Bold = false;
     const QStringList lines = QString::fromUtf8(stage.caption).split(QLatin1Char('\n'));
     cv.Print(lines.first());
-    PrintLines(p, Xi, lines.mid(1));
+    PrintLines(p, Xc, lines.mid(1));
   }
 
   BlankLines(p, 1);

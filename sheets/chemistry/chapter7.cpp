@@ -135,9 +135,9 @@ void bandBlock(Page &p, double x, double ya, double yb, const QStringList &lines
   PrintLines(p, x, lines);
 }
 
-// A yellow rule across a panel, n lines below the header rule.
-void yellowRule(Page &p, const PanelPair &f, double x1, double x2, double n) {
-  p.cv().Line(x1, f.yh + n * f.L, x2, f.yh + n * f.L, QBColor(14));
+// A row rule across a panel, n lines below the header rule.
+void rowRule(Page &p, const PanelPair &f, double x1, double x2, double n) {
+  p.cv().Line(x1, f.yh + n * f.L, x2, f.yh + n * f.L, RowRule());
 }
 
 // The blue header rules and outlines of both panels.
@@ -193,25 +193,25 @@ void Screen701(Page &p) {
                 QStringLiteral("*V*"), QStringLiteral("*V*_{m}"), QStringLiteral("Vm"));
   cv.Font.Bold = false;
   sideNote(p, byMass, QStringLiteral("(dans tous les cas)"));
-  sideNote(p, byVolume, QStringLiteral("(intéressant surtout pour les gaz)"));
+  sideNote(p, byVolume, QStringLiteral("(pour les gaz)"));
 
   // Number of entities: the Avogadro constant, what it counts, and n.
   cv.CurrentY = f.yh + L;
-  PrintCentredInBox(p, f.xr1, f.xr2, QStringLiteral("N_{A} = 6,02 · 10^{23} mol^{−1}"), End::Line,
-                    QStringLiteral("NA = 6,02 · 1023 mol-1"));
+  PrintCentredInBox(p, f.xr1, f.xr2, QStringLiteral("*N*_{A} ≈ 6,02 × 10^{23} mol^{−1}"), End::Line,
+                    QStringLiteral("NA ≈ 6,02 × 1023 mol−1"));
   bandBlock(p, f.xr1 + TW(p, QStringLiteral("W")), f.yh + 3 * L, f.yh + 6 * L,
             Body(701, QStringLiteral("avogadro")));
   const QString entities = QStringLiteral("nombre d'entités");
   const FormulaBox count{double(f.xr1), double(f.xr2), f.yh + 6 * L, f.yh + 10 * L};
   boxedFraction(p, count, QStringLiteral("*n* = "), QStringLiteral("n = ") + entities, entities,
-                QStringLiteral("N_{A}"), entities);
+                QStringLiteral("*N*_{A}"), entities);
 
   Highlight(p, byMass.x1, byMass.ya, byMass.x2, byMass.yb, kFormulaTint);
   Highlight(p, byVolume.x1, byVolume.ya, byVolume.x2, byVolume.yb, kFormulaTint);
 
-  yellowRule(p, f, f.xl1, f.xl2, 5);
-  yellowRule(p, f, f.xr1, f.xr2, 3);
-  yellowRule(p, f, f.xr1, f.xr2, 6);
+  rowRule(p, f, f.xl1, f.xl2, 5);
+  rowRule(p, f, f.xr1, f.xr2, 3);
+  rowRule(p, f, f.xr1, f.xr2, 6);
   blueFrame(p, f);
 
   PictureCleanUp(p, false);
@@ -233,8 +233,8 @@ void Screen702(Page &p) {
   const PanelPair f =
       panelPair(p, QStringLiteral("macro.gif"), QStringLiteral("macro.gif"), 15, 10);
   const double L = f.L;
-  panelHeaders(p, f, QStringLiteral("  Masse molaire (en g · mol^{−1})"),
-               QStringLiteral("  Volume molaire (en L · mol^{−1})"));
+  panelHeaders(p, f, QStringLiteral("  Masse molaire (en g·mol^{−1})"),
+               QStringLiteral("  Volume molaire (en L·mol^{−1})"));
 
   // The molar mass and the molar volume as quotients by n.
   const FormulaBox molarMass = formulaBox(p, f.xl1, f.yh + L, f.yh + 4 * L);
@@ -247,7 +247,7 @@ void Screen702(Page &p) {
   sideNote(p, molarMass, QStringLiteral("(dans tous les cas)"));
   sideNote(p, molarVolume, QStringLiteral("(pour les gaz)"), End::Line);
 
-  // Where molar masses come from, each between two yellow rules.
+  // Where molar masses come from, each between two row rules.
   const double x = f.xl1 + TW(p, QStringLiteral("W"));
   bandBlock(p, x, f.yh + 5 * L, f.yh + 8 * L, Body(702, QStringLiteral("atome")));
   bandBlock(p, x, f.yh + 8 * L, f.yh + 11 * L, Body(702, QStringLiteral("ion")));
@@ -262,8 +262,8 @@ void Screen702(Page &p) {
     const char *value, *condition;
   };
   static constexpr std::array<Value, 2> values = {{
-      {-1.5, "*V*_{m} = 22,4 L · mol^{−1}", "(0 °C ; 1,013 bar)"},
-      {0.5, "*V*_{m} = 24 L · mol^{−1}", "(20 °C ; 1,013 bar)"},
+      {-1.5, "*V*_{m} = 22,4 L·mol^{−1}", "(0 °C ; 1,013 bar)"},
+      {0.5, "*V*_{m} = 24 L·mol^{−1}", "(20 °C ; 1,013 bar)"},
   }};
   for (const Value &v : values) {
     cv.CurrentY = Ym + v.dy * L;
@@ -283,7 +283,7 @@ void Screen702(Page &p) {
   const double lyb = Yl + 8.5 * L;
   WhiteBox(p, lx1, Yl, lx2, lyb);
   static constexpr std::array<const char *, 5> legend = {
-      "*n* en mol", "*m* en g", "*M* en g · mol^{−1}", "*V* en L", "*V*_{m} en L · mol^{−1}"};
+      "*n* en mol", "*m* en g", "*M* en g·mol^{−1}", "*V* en L", "*V*_{m} en L·mol^{−1}"};
   for (std::size_t i = 0; i < legend.size(); ++i) {
     cv.CurrentY = Yl + (0.5 + 1.5 * static_cast<double>(i)) * L;
     cv.CurrentX = lx1 + TW(p, QStringLiteral("W"));
@@ -294,10 +294,10 @@ void Screen702(Page &p) {
   Highlight(p, molarVolume.x1, molarVolume.ya, molarVolume.x2, molarVolume.yb, kFormulaTint);
   Highlight(p, lx1, Yl, lx2, lyb, kFormulaTint);
 
-  yellowRule(p, f, f.xl1, f.xl2, 5);
-  yellowRule(p, f, f.xr1, f.xr2, 5);
-  yellowRule(p, f, f.xl1, f.xl2, 8);
-  yellowRule(p, f, f.xl1, f.xl2, 11);
+  rowRule(p, f, f.xl1, f.xl2, 5);
+  rowRule(p, f, f.xr1, f.xr2, 5);
+  rowRule(p, f, f.xl1, f.xl2, 8);
+  rowRule(p, f, f.xl1, f.xl2, 11);
   blueFrame(p, f);
 
   PictureCleanUp(p, false);

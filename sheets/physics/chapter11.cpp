@@ -79,6 +79,7 @@ void Screen1101(Page &p) {
 
 void Screen1102(Page &p) {
   Canvas &cv = p.cv();
+  const double s = p.scale;
   ScreenStart(p, QStringLiteral("Les outils de description de l'Univers"));
   BlankLines(p, 1);
   cv.Font.Size = 10;
@@ -118,9 +119,10 @@ void Screen1102(Page &p) {
   ShadowedTable(p, grid);
 
   // Each cell holds one rule, centred on its measuring template. A quotient
-  // is a built fraction whose rule lies at its row's middle, the
-  // denominator's exponent raised only 3 units; its result follows on the
-  // line that centres the template.
+  // is a built fraction whose rule lies at its row's middle: the numerator's
+  // digits end just above it, the denominator's line top lies 5 units under
+  // it, so that its exponent, raised only 3 units, keeps clear of the rule;
+  // its result follows on the line that centres the template.
   const QString fractionWidth = QStringLiteral("10  ");
   double X0 = 0;
   std::int16_t mid = 0;
@@ -132,9 +134,9 @@ void Screen1102(Page &p) {
     PrintRich(p, result, End::Run);
     p.step([&] { mid = I16((grid.rows[row] + grid.rows[row + 1]) / 2); });
     cv.CurrentX = X0;
-    cv.CurrentY = mid + 3;
+    cv.CurrentY = mid + 5 * s;
     cv.PrintRun(QStringLiteral("10"));
-    PrintExponent(p, mid + 3, QStringLiteral("*n*"), Raise::ThreeUnits);
+    PrintExponent(p, mid + 5 * s, QStringLiteral("*n*"), Raise::ThreeUnits);
   };
   const auto fractionRule = [&] { cv.Line(X0, mid, X0 + TW(p, fractionWidth), mid, QBColor(0)); };
 
@@ -145,20 +147,20 @@ void Screen1102(Page &p) {
   // Top right: the inverse.
   quotientStart(1, 0, QStringLiteral("10  = 10   "), QStringLiteral(" = 10^5{−*n*}"));
   cv.CurrentX = X0 + TW(p, QStringLiteral("0 ")) / 2;
-  cv.CurrentY = mid - TH(p, QStringLiteral("W")) - 3;
+  cv.CurrentY = mid - TH(p, QStringLiteral("W")) - 1 * s;
   cv.PrintRun(QStringLiteral("1"));
   fractionRule();
 
   // Bottom left: the quotient.
   quotientStart(0, 1, QStringLiteral("10  = 10      "), QStringLiteral(" = 10^5{*m* − *n*}"));
   cv.CurrentX = X0;
-  cv.CurrentY = mid - TH(p, QStringLiteral("W")) - 3;
+  cv.CurrentY = mid - TH(p, QStringLiteral("W")) - 1 * s;
   PrintRich(p, QStringLiteral("10^5{*m*}"), End::Run);
   fractionRule();
 
   // Bottom right: the power of a power.
-  StartInCell(p, grid, 1, 1, QStringLiteral("( 10  )  = 10      "));
-  PrintRich(p, QStringLiteral("( 10^5{*m*} )^5{*n*} = 10^5{*m* × *n*}"), End::Run);
+  StartInCell(p, grid, 1, 1, QStringLiteral("(10 )  = 10      "));
+  PrintRich(p, QStringLiteral("(10^5{*m*})^5{*n*} = 10^5{*m* × *n*}"), End::Run);
 }
 
 } // namespace abrevel

@@ -50,8 +50,8 @@ void Screen1201(Page &p) {
   cv.CurrentY = Yb - 0.6 * L(p);
   PrintCentredOn(p, W(p) * 0.75, QStringLiteral("à la vitesse limite de"), End::Run);
   cv.CurrentY = Yb + 0.6 * L(p);
-  PrintCentredOn(p, W(p) * 0.75, QStringLiteral("*c* = 3,00 · 10^L{8} m · s^L{−1}"), End::Run,
-                 QStringLiteral("c = 3,00.108 m.s-1"));
+  PrintCentredOn(p, W(p) * 0.75, QStringLiteral("*c* ≈ 3,00 × 10^L{8} m·s^L{−1}"), End::Run,
+                 QStringLiteral("c ≈ 3,00 × 108 m·s−1"));
   cv.Font.Size = 10;
   cv.Font.Bold = false;
   cv.ForeColor = QBColor(0);
@@ -87,18 +87,11 @@ void Screen1201(Page &p) {
   const QStringList echoLines = Body(1201, QStringLiteral("echo"));
   cv.CurrentX = Xr;
   cv.CurrentY = Y3;
-  cv.PrintRun(QStringLiteral("Si "));
-  cv.Font.Size = 14;
-  cv.CurrentY = cv.CurrentY - 4 * s;
-  PrintSymbol(p, QStringLiteral("t"));
-  cv.CurrentY = cv.CurrentY + 4 * s;
-  cv.Font.Size = 10;
-  p.step([&] { cv.SetFontName(QStringLiteral("Arial")); });
-  PrintRich(p, echoLines.value(0));
+  PrintRich(p, QStringLiteral("Si *τ*") + echoLines.value(0));
   PrintLines(p, Xr, echoLines.mid(1));
   BlankLines(p, 1);
 
-  // The two formulas on one line: h / d = H / D on the left, 2D = c·τ on
+  // The two formulas on one line: h / d = H / D on the left, 2D = c × τ on
   // the right.
   const double Yf = cv.CurrentY;
   cv.Font.Bold = true;
@@ -118,19 +111,13 @@ void Screen1201(Page &p) {
   cv.PrintRun(QStringLiteral(" = "));
   ratio(QStringLiteral("H"), QStringLiteral("D"));
 
-  cv.CurrentX = W(p) * 0.75 - TW(p, QStringLiteral("2D = c.T")) / 2;
   cv.CurrentY = Yf;
-  PrintRich(p, QStringLiteral("2*D* = "), End::Run);
-  PrintItalic(p, QStringLiteral("c · "));
-  // τ in 14 points, its cell's bottom one unit under the line's.
-  const double bottom = cv.CurrentY + TH(p, QStringLiteral("Wq"));
+  PrintCentredOn(p, W(p) * 0.75, QStringLiteral("2*D* = *c* × *τ*"), End::Run);
   cv.Font.Bold = false;
-  cv.Font.Size = 14;
-  cv.CurrentY = bottom - TH(p, QStringLiteral("Wq")) + 1;
-  PrintSymbol(p, QStringLiteral("t"));
-  p.step([&] { cv.SetFontName(QStringLiteral("Arial")); });
 
-  // The font stays at 14 points for the closing blank lines.
+  // The closing blank lines in 14 points, as the formula line was once
+  // ended.
+  cv.Font.Size = 14;
   BlankLines(p, 4);
   StoreLine(p);
   PictureCleanUp(p, true);
@@ -152,8 +139,8 @@ void Screen1202(Page &p) {
   // The order of magnitude, in green, on the left.
   cv.Font.Bold = true;
   cv.ForeColor = QBColor(2);
-  PrintCentredOn(p, W(p) * 0.25, QStringLiteral("1 al {S:»} 10^L{13} km"), End::Line,
-                 QStringLiteral("1 al = 1013 km"));
+  PrintCentredOn(p, W(p) * 0.25, QStringLiteral("1 al ≈ 10^L{13} km"), End::Line,
+                 QStringLiteral("1 al ≈ 1013 km"));
   BlankLines(p, 1);
   cv.Font.Bold = false;
   cv.ForeColor = QBColor(0);

@@ -72,8 +72,7 @@ void Screen1302(Page &p) {
   });
   BlankLines(p, 1);
 
-  // n = c / v in green: the numerator and the denominator half the width of
-  // a "W" above and below the line, the bar at 0.7 of that width.
+  // n = c / v in green, a built fraction.
   cv.ForeColor = QBColor(2);
   cv.CurrentX = W(p) * 0.25 - TW(p, QStringLiteral("c = W"));
   PrintItalic(p, QStringLiteral("n"));
@@ -83,14 +82,11 @@ void Screen1302(Page &p) {
     top = I16(cv.CurrentY);
     Xf = I16(cv.CurrentX);
   });
-  const double halfW = TW(p, QStringLiteral("W")) / 2;
-  cv.CurrentY = top - halfW;
-  PrintItalic(p, QStringLiteral("c"));
-  cv.CurrentX = Xf;
-  cv.CurrentY = top + halfW;
-  PrintItalic(p, QStringLiteral("v"));
-  const double bar = top + 0.7 * TW(p, QStringLiteral("W"));
-  cv.Line(Xf, bar, Xf + TW(p, QStringLiteral("w")), bar, QBColor(2));
+  // The bar level with the middle of the "=", numerator and denominator
+  // clear of it.
+  PrintFraction(p, Xf, top + 0.51 * L(p), TW(p, QStringLiteral("w")), QStringLiteral("*c*"),
+                QStringLiteral("*v*"), QBColor(2));
+  cv.CurrentY = top + TW(p, QStringLiteral("W")) / 2;
 
   // Its legend, centred on the left quarter line, from the bar down.
   BlankLines(p, 2);
@@ -120,14 +116,14 @@ void Screen1302(Page &p) {
 void Screen1303(Page &p) {
   Canvas &cv = p.cv();
   const double s = p.scale;
-  ScreenStart(p, QStringLiteral("Lois de Descartes"));
+  ScreenStart(p, QStringLiteral("Lois de Snell-Descartes"));
   BlankLines(p, 1);
   cv.Font.Size = 10;
   std::int16_t Yt = 0;
   p.step([&] { Yt = I16(cv.CurrentY); });
 
   // The first law: bold title (the heading's bold), plain paragraph.
-  PrintBullet(p, M(p), QStringLiteral(" Première loi de Descartes"));
+  PrintBullet(p, M(p), QStringLiteral(" Première loi de Snell-Descartes"));
   BlankLines(p, 1);
   cv.Font.Bold = false;
   PrintLines(p, M(p), Body(1303, QStringLiteral("plan")));
@@ -135,7 +131,7 @@ void Screen1303(Page &p) {
 
   // The second law, in green and bold.
   cv.Font.Bold = true;
-  PrintBullet(p, M(p), QStringLiteral(" Seconde loi de Descartes"));
+  PrintBullet(p, M(p), QStringLiteral(" Seconde loi de Snell-Descartes"));
   BlankLines(p, 1);
   cv.ForeColor = QBColor(2);
   PrintCentredOn(p, W(p) * 0.25, QStringLiteral("*n*_{1} sin *i*_{1} = *n*_{2} sin *i*_{2}"),

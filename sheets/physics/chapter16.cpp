@@ -68,7 +68,9 @@ void Screen1601(Page &p) {
   PrintItalic(p, QStringLiteral("F"));
   cv.PrintRun(QStringLiteral(" = "));
   PrintItalic(p, QStringLiteral("F'"));
-  cv.PrintRun(QStringLiteral(" = G "));
+  cv.PrintRun(QStringLiteral(" = "));
+  PrintItalic(p, QStringLiteral("G"));
+  cv.PrintRun(QStringLiteral(" "));
   const std::int16_t Xn = I16(cv.CurrentX);
   const double numeratorWidth = TW(p, QStringLiteral("m m'"));
   cv.CurrentY = Yf - TH(p, QStringLiteral("W")) / 2;
@@ -91,11 +93,11 @@ void Screen1601(Page &p) {
   // forces on the right.
   cv.Font.Bold = false;
   cv.CurrentY = Yt;
-  PrintBullet(p, M(p), QStringLiteral(" G = 6,67 · 10^{−11} N · kg^{−2} · m^{2}."));
+  PrintBullet(p, M(p), QStringLiteral(" *G* = 6,67 × 10^{−11} N·m^{2}·kg^{−2}."));
   BlankLines(p, 1);
   PrintBullet(p, M(p), QStringLiteral("*m* et *m'* en kg."));
   BlankLines(p, 1);
-  PrintBullet(p, M(p), QStringLiteral("*d* en m."));
+  PrintBullet(p, M(p), QStringLiteral("*d* : distance entre les centres des deux corps, en m."));
 
   cv.CurrentY = Yt;
   forceLines(p, W(p) / 2, QStringLiteral("F"), QStringLiteral("m'"), QStringLiteral("m"));

@@ -57,23 +57,25 @@ void Screen1701(Page &p) {
   });
   Card(p, xL, yA, xR, yB, {QStringLiteral("Calendrier")}, kPaleYellow);
 
-  // The standard of duration under it, the arrow picture between them.
+  // The standard of duration under it, the arrow picture between them, one
+  // unit under the card so that its ground leaves the card's edge whole.
   std::int16_t yC = 0, yD = 0, ym = 0;
   const PictureSize up = PrepareKeyed(p, QStringLiteral("pces1705.bmp"));
-  PaintKeyed(p, W(p) / 2 - up.width() * s / 2, yB);
+  PaintKeyed(p, W(p) / 2 - up.width() * s / 2, yB + 1 * s);
   p.step([&] {
-    yC = I16(yB + up.height() * s);
+    yC = I16(yB + (up.height() + 1) * s);
     yD = I16(yC + (yB - yA));
     ym = I16((yC + yD) / 2.0);
   });
   Card(p, xL, yC, xR, yD, {QStringLiteral("Étalon"), QStringLiteral("de durée")}, kPaleYellow);
 
   // The man-made time-keeper at the right, its arrow pointing at the
-  // standard; both centred on the standard's middle line.
+  // standard, one unit clear of the card's right edge; both centred on the
+  // standard's middle line.
   std::int16_t x2 = 0;
   const PictureSize arrow = PrepareKeyed(p, QStringLiteral("pces1706.bmp"));
-  PaintKeyed(p, xR, ym - arrow.height() * s / 2);
-  p.step([&] { x2 = I16(xR + arrow.width() * s); });
+  PaintKeyed(p, xR + 1 * s, ym - arrow.height() * s / 2);
+  p.step([&] { x2 = I16(xR + (arrow.width() + 1) * s); });
   const PictureSize keeper = PrepareKeyed(p, QStringLiteral("pces1701.bmp"));
   PaintKeyed(p, x2, ym - keeper.height() * s / 2);
 
@@ -118,7 +120,7 @@ void Screen1702(Page &p) {
   p.step([&] { yt = I16(cv.CurrentY); });
   PrintBulletParagraph(p, M(p), Body(1702, QStringLiteral("periode")));
   cv.CurrentY = yt;
-  PrintBullet(p, 0.6 * W(p), QStringLiteral("La fréquence est l'inverse de la période."));
+  PrintBullet(p, 0.6 * W(p), QStringLiteral("La fréquence *f* est l'inverse de la période."));
   BlankLines(p, 1);
 
   // The formula card and the units card, side by side under the frequency.

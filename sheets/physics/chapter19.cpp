@@ -40,14 +40,17 @@ void Screen1901(Page &p) {
       QStringLiteral("*V* : volume (m^{3})"),
       QStringLiteral("*n* : quantité de matière (mol)"),
       QStringLiteral("*T* : température absolue (K)"),
-      QStringLiteral("R = 8,31 J · K^{−1} · mol^{−1}"),
+      QStringLiteral("*R* : constante des gaz parfaits,"),
+      QStringLiteral("*R* ≈ 8,31 J·K^{−1}·mol^{−1}"),
   };
+  // A quarter line between two lines: enough that an exponent keeps clear
+  // of the descenders above it.
   double top = yt + 0.5 * L(p);
   for (const QString &line : symbols) {
     cv.CurrentX = xt;
     cv.CurrentY = top;
     PrintRich(p, line);
-    top += 1.5 * L(p);
+    top += 1.25 * L(p);
   }
 
   // The equation in its card, centred on the left quarter and on the
@@ -62,7 +65,7 @@ void Screen1901(Page &p) {
   });
   WhiteBox(p, xf1, ym1, xf2, ym2);
   cv.CurrentY = ym1 + L(p) / 2;
-  PrintCentredInBox(p, xf1, xf2, QStringLiteral("*p* × *V* = *n* × R × *T*"), End::Run);
+  PrintCentredInBox(p, xf1, xf2, QStringLiteral("*p* × *V* = *n* × *R* × *T*"), End::Run);
   Highlight(p, xf1, ym1, xf2, ym2, kPaleGreen);
   Highlight(p, xl, yt, xr, yb, kPaleGreen);
 
@@ -70,7 +73,7 @@ void Screen1901(Page &p) {
   BlankLines(p, 2);
 
   // The absolute temperature from the Celsius temperature, centred.
-  const QString kelvin = QStringLiteral("WWT (K) = O (°C) + 273,15WW");
+  const QString kelvin = QStringLiteral("WWT (K) = θ (°C) + 273,15WW");
   std::int16_t y3 = 0, y4 = 0, x5 = 0, x6 = 0;
   p.step([&] {
     y3 = I16(cv.CurrentY);
@@ -79,9 +82,8 @@ void Screen1901(Page &p) {
     x6 = I16(x5 + TW(p, kelvin));
   });
   WhiteBox(p, x5, y3, x6, y4);
-  cv.CurrentX = x5 + TW(p, QStringLiteral("WV"));
   cv.CurrentY = y3 + L(p) / 2;
-  PrintRich(p, QStringLiteral("*T* (K) = {S:q} (°C) + 273,15"));
+  PrintCentredInBox(p, x5, x6, QStringLiteral("*T* (K) = *θ* (°C) + 273,15"));
   Highlight(p, x5, y3, x6, y4, kPaleGreen);
 
   cv.CurrentY = y4;
@@ -162,7 +164,7 @@ void Screen1903(Page &p) {
   cv.CurrentY = (y1 + y2) / 2.0 - L(p);
   PrintRich(p, QStringLiteral("   Elle caractérise l'agitation des molécules du gaz."));
   cv.CurrentX = x2;
-  PrintRich(p, QStringLiteral("   Pour *T* = 0 K, il n'y a plus d'agitation."));
+  PrintRich(p, QStringLiteral("   À *T* = 0 K, il n'y a plus d'agitation."));
 
   cv.CurrentX = x2;
   cv.CurrentY = (y2 + y3) / 2.0 - L(p);
@@ -170,8 +172,8 @@ void Screen1903(Page &p) {
   cv.CurrentX = x2;
   PrintRich(p, QStringLiteral("   À *T* = 0 K, il n'y a plus de chocs donc *p* = 0 Pa."));
 
-  // Rules: yellow between the two quantities, blue around and across.
-  cv.Line(x1, y2, x3, y2, QBColor(14));
+  // Rules: gold between the two quantities, blue around and across.
+  cv.Line(x1, y2, x3, y2, RowRule());
   cv.Line(x1, y0, x3, y3, QBColor(9), LineForm::Box);
   cv.Line(x1, y1, x3, y1, QBColor(9));
   cv.Line(x2, y0, x2, y3, QBColor(9));
