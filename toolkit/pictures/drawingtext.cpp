@@ -6,12 +6,17 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace abrevel {
 
 namespace {
+
+// The most layers a drawing is split into (see Separator::separable).
+constexpr qsizetype MaxTextLayers = 16;
 
 // What a text inherits from its groups, as far as it is known.
 struct Style {
@@ -96,7 +101,9 @@ bool applyStyle(Style &style, QStringView name, QStringView value) {
   if (name == QLatin1String("font-size")) {
     const std::optional<double> size = number(value);
     style.size = size.value_or(0);
-    return size && *size > 0;
+    // A text smaller than one unit is left to the renderer: laid out a
+    // hundred units high, it would be placed beyond what a page holds.
+    return size && *size >= 1;
   }
   if (name == QLatin1String("font-weight")) {
     bool ok = false;
@@ -201,18 +208,32 @@ public:
   }
 
 private:
-  // The children of the root or a group.
+  // The children of the root and of its groups, however deep, one level
+  // of groups after another without recursion.
   void group(QXmlStreamReader &xml, const Style &style, bool textsKnown) {
-    while (xml.readNextStartElement()) {
+    struct Level {
+      Style style;
+      bool textsKnown;
+    };
+    std::vector<Level> levels{{style, textsKnown}};
+    while (!levels.empty()) {
+      if (!xml.readNextStartElement()) {
+        // The end of the group, or of what can be read.
+        if (xml.hasError())
+          return;
+        levels.pop_back();
+        continue;
+      }
       const QStringView name = xml.name();
+      const bool known = levels.back().textsKnown;
       if (name == QLatin1String("g")) {
-        Style inner = style;
-        const bool known = applyAll(inner, xml.attributes(), {});
-        group(xml, inner, textsKnown && known);
+        Style inner = levels.back().style;
+        const bool attributesKnown = applyAll(inner, xml.attributes(), {});
+        levels.push_back({std::move(inner), known && attributesKnown});
       } else if (!drawable(name)) {
         xml.skipCurrentElement();
-      } else if (name == QLatin1String("text") && textsKnown) {
-        std::optional<SvgTextRun> text = readText(xml, style);
+      } else if (name == QLatin1String("text") && known && separable()) {
+        std::optional<SvgTextRun> text = readText(xml, levels.back().style);
         if (text) {
           out.texts.last().append(*text);
           layerOf.append(-1);
@@ -226,6 +247,12 @@ private:
       }
     }
   }
+
+  // Whether one more text may be taken out: each run of texts between
+  // shapes starts a layer, and every layer is a copy of the drawing's
+  // groups and definitions, so that past MaxTextLayers layers the texts
+  // stay in the drawing, for the renderer to draw.
+  bool separable() const { return textLast || out.texts.size() < MaxTextLayers; }
 
   void shape() {
     if (textLast) {
@@ -377,7 +404,8 @@ void drawTextRun(QPainter &painter, const SvgTextRun &run) {
     QFont font = painter.font();
     font.setFamilies({span.family});
     font.setPointSizeF(span.size);
-    font.setPixelSize(static_cast<int>(span.size * scale));
+    // Within what a font can be, whatever the sizes of the drawing.
+    font.setPixelSize(static_cast<int>(std::clamp(span.size * scale, 1.0, 100000.0)));
     font.setWeight(QFont::Weight(span.weight));
     font.setStyle(span.italic ? QFont::StyleItalic : QFont::StyleNormal);
     QTextLayout::FormatRange range;
