@@ -153,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
   // Splitting never recurses nor multiplies the drawing past its layers.
   if (const std::optional<TextSeparatedDrawing> split = separateTexts(input)) {
     FUZZ_CHECK(split->layers.size() == split->texts.size());
-    FUZZ_CHECK(split->layers.size() <= 16);
+    FUZZ_CHECK(split->layers.size() <= 32);
   }
 
   QString reason;

@@ -265,7 +265,7 @@ TEST(DrawingBounds, DrawingsStayInTheirRectangle) {
 }
 
 // Splitting texts out of a drawing holds its groups in a list, not on the
-// stack, and makes at most 16 layers however many texts and shapes take
+// stack, and makes at most 32 layers however many texts and shapes take
 // turns: each part of the drawing is copied a bounded number of times.
 TEST(DrawingBounds, TextsAreSplitWithoutRecursionInBoundedLayers) {
   const QByteArray text = "<text x=\"1\" y=\"9\" font-family=\"Arial\" font-size=\"8\">a</text>";
@@ -279,15 +279,15 @@ TEST(DrawingBounds, TextsAreSplitWithoutRecursionInBoundedLayers) {
     const QByteArray svg = svgOf(repeated(text + "<rect width=\"2\" height=\"2\"/>", pairs));
     const std::optional<TextSeparatedDrawing> split = separateTexts(svg);
     ASSERT_TRUE(split);
-    ASSERT_EQ(split->layers.size(), 16);
+    ASSERT_EQ(split->layers.size(), 32);
     qsizetype taken = 0, written = 0;
     for (const QList<SvgTextRun> &texts : split->texts)
       taken += texts.size();
     for (const QByteArray &layer : split->layers)
       written += layer.size();
-    EXPECT_EQ(taken, 15); // the texts of the first 15 runs; the rest stay drawn
+    EXPECT_EQ(taken, 31); // the texts of the first 31 runs; the rest stay drawn
     EXPECT_LT(written, 3 * svg.size());
     // Every text still drawn, taken out or left in a layer.
-    EXPECT_EQ(split->layers.last().count("<text"), pairs - 15);
+    EXPECT_EQ(split->layers.last().count("<text"), pairs - 31);
   }
 }

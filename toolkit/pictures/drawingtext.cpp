@@ -16,7 +16,7 @@ namespace abrevel {
 namespace {
 
 // The most layers a drawing is split into (see Separator::separable).
-constexpr qsizetype MaxTextLayers = 16;
+constexpr qsizetype MaxTextLayers = 32;
 
 // What a text inherits from its groups, as far as it is known.
 struct Style {

@@ -16,7 +16,7 @@
 // than one unit.
 //
 // The drawing is read in one pass, without recursion however deep its
-// groups, and split into at most 16 layers (after 15 runs of texts between
+// groups, and split into at most 32 layers (after 31 runs of texts between
 // shapes, the texts that follow stay in the drawing), so that the cost of
 // splitting and painting it grows with its size alone. The drawing is
 // expected within the bounds of toolkit/pictures/drawingbounds.h.
