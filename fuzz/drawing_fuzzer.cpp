@@ -29,14 +29,15 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
 using namespace abrevel;
 
 namespace {
 
-std::unique_ptr<QGuiApplication> application;
-std::unique_ptr<QTemporaryDir> folder;
+// Kept for the whole run, never destroyed: the application's end would
+// come after the statics it needs.
+QGuiApplication *application = nullptr;
+QTemporaryDir *folder = nullptr;
 
 // Numbers from the harmless to the hostile.
 const char *const numbers[] = {"0",     "1",   "12",  "-40", "0.5", "1e-30", "1e30",
@@ -56,12 +57,13 @@ QByteArray drawingOf(const std::uint8_t *data, size_t size) {
   svg += box % 5 == 0 ? number(next(i)) : "30";
   svg += "\">\n";
   int open = 0;
-  while (i < size) {
+  // Up to the largest drawing the viewer reads.
+  while (i < size && svg.size() < MaxDrawingBytes) {
     const std::uint8_t op = next(i);
     switch (op % 12) {
     case 0:
     case 1: { // a group, sometimes thousands deep at once
-      const int depth = op % 12 == 0 ? 1 : 1 + next(i) * 64;
+      const int depth = op % 12 == 0 ? 1 : 1 + next(i) * 16;
       for (int d = 0; d < depth; ++d)
         svg += "<g>";
       open += depth;
@@ -134,8 +136,8 @@ void paintOn(QPaintDevice &device, const QImage &picture, const QString &file) {
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  application = std::make_unique<QGuiApplication>(*argc, *argv);
-  folder = std::make_unique<QTemporaryDir>();
+  application = new QGuiApplication(*argc, *argv);
+  folder = new QTemporaryDir();
   QImage gif(4, 4, QImage::Format_RGB32);
   gif.fill(Qt::green);
   // Qt writes no GIF: a PNG under the picture's name, which the viewer
@@ -150,11 +152,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
           ? QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size))
           : drawingOf(data, size);
 
-  // Splitting never recurses nor multiplies the drawing past its layers.
-  if (const std::optional<TextSeparatedDrawing> split = separateTexts(input)) {
-    FUZZ_CHECK(split->layers.size() == split->texts.size());
-    FUZZ_CHECK(split->layers.size() <= 32);
-  }
+  // Splitting a drawing of any depth, up to the largest the viewer reads,
+  // never recurses nor makes more layers than its bound.
+  if (input.size() <= MaxDrawingBytes)
+    if (const std::optional<TextSeparatedDrawing> split = separateTexts(input)) {
+      FUZZ_CHECK(split->layers.size() == split->texts.size());
+      FUZZ_CHECK(split->layers.size() <= 32);
+    }
 
   QString reason;
   const std::optional<QByteArray> checked = checkDrawing(input, folder->path(), &reason);

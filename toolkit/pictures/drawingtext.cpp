@@ -319,7 +319,10 @@ private:
     return run;
   }
 
-  // The drawing again, once per layer, without the texts taken out.
+  // The drawing again, once per layer, without the texts taken out. A
+  // group below the root is written into a layer only when something of
+  // that layer lies inside it, so that a drawing deep in groups is not
+  // copied whole into every layer.
   bool write() {
     QList<QByteArray> layers(out.texts.size());
     std::vector<std::unique_ptr<QXmlStreamWriter>> writers;
@@ -328,37 +331,71 @@ private:
     QXmlStreamReader xml(svg);
     xml.setNamespaceProcessing(false);
     // For each open element: whether it is a group, and the layer its
-    // tokens go to (All, Nowhere or a layer).
+    // tokens go to (All, Nowhere or a layer); a group's start, written
+    // when a layer needs it.
     constexpr int All = -2, Nowhere = -1;
     struct Open {
       bool group;
       int to;
+      QString name;
+      QXmlStreamAttributes attributes;
     };
     QList<Open> open;
+    // For each layer, how many of the open groups it holds, the root's
+    // included.
+    std::vector<qsizetype> opened(writers.size(), 1);
+    const auto openGroups = [&](std::size_t layer) {
+      for (qsizetype g = opened[layer]; g < open.size() && open[g].group; ++g) {
+        writers[layer]->writeStartElement(open[g].name);
+        writers[layer]->writeAttributes(open[g].attributes);
+        opened[layer] = g + 1;
+      }
+    };
     int drawn = 0;
     while (!xml.atEnd()) {
       const QXmlStreamReader::TokenType token = xml.readNext();
-      int to = open.isEmpty() || open.last().group ? All : open.last().to;
+      const bool inGroup = open.isEmpty() || open.last().group;
+      int to = inGroup ? All : open.last().to;
       if (token == QXmlStreamReader::StartElement) {
-        const bool inGroup = open.isEmpty() || open.last().group;
         const bool isGroup = open.isEmpty() || (inGroup && xml.name() == QLatin1String("g"));
+        if (isGroup && !open.isEmpty()) {
+          open.append({true, All, xml.qualifiedName().toString(), xml.attributes()});
+          continue;
+        }
         if (inGroup && !isGroup && drawable(xml.name())) {
           if (drawn >= layerOf.size())
             return false;
           to = layerOf[drawn++];
           to = to < 0 ? Nowhere : to;
         }
-        open.append({isGroup, to});
+        open.append({isGroup, to, {}, {}});
       } else if (token == QXmlStreamReader::EndElement) {
         if (open.isEmpty())
           return false;
-        to = open.takeLast().to;
+        const Open closed = open.takeLast();
+        to = closed.to;
+        if (closed.group && !open.isEmpty()) {
+          for (std::size_t layer = 0; layer < writers.size(); ++layer)
+            if (opened[layer] > open.size()) {
+              writers[layer]->writeEndElement();
+              opened[layer] = open.size();
+            }
+          continue;
+        }
+      } else if (inGroup && open.size() > 1 &&
+                 (xml.isWhitespace() || token == QXmlStreamReader::Comment ||
+                  token == QXmlStreamReader::ProcessingInstruction)) {
+        continue; // nothing drawn, between the children of a group
       }
-      if (to == All)
-        for (auto &writer : writers)
-          writer->writeCurrentToken(xml);
-      else if (to >= 0)
-        writers[to]->writeCurrentToken(xml);
+      if (to == All) {
+        for (std::size_t layer = 0; layer < writers.size(); ++layer) {
+          openGroups(layer);
+          writers[layer]->writeCurrentToken(xml);
+        }
+      } else if (to >= 0) {
+        openGroups(static_cast<std::size_t>(to));
+        writers[static_cast<std::size_t>(to)]->writeCurrentToken(xml);
+      }
     }
     if (xml.hasError() || drawn != layerOf.size())
       return false;
