@@ -5,7 +5,6 @@
 #include "toolkit/pictures/drawingbounds.h"
 #include "toolkit/pictures/drawingtext.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPaintEngine>
