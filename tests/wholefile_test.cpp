@@ -194,3 +194,30 @@ TEST(WholeFiles, WritesWholeOrSaysWhy) {
   EXPECT_EQ(systemErrorText(EACCES), QStringLiteral("permission refusée"));
   EXPECT_EQ(systemErrorText(EROFS), QStringLiteral("système de fichiers en lecture seule"));
 }
+
+// The print button's print-to-file into a folder that is not there says so
+// in its message, and writes nothing.
+TEST(WholeFiles, ThePrintButtonSaysWhyItsFileWasNotWritten) {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("absent/chapitre.pdf"));
+  RecordingCanvas window(784, 561);
+  Page page;
+  page.target = &window;
+  page.applicationFolder = QStringLiteral(ABREVEL_APP_DIR);
+  page.AppFolder = page.applicationFolder + "/";
+  page.chapter = 2;
+  QStringList told;
+  Image3_Click(
+      nullptr, page,
+      [&](QPrinter &printer, QWidget *) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+      },
+      [&](QWidget *, const QString &message) { told.append(message); });
+  EXPECT_EQ(told, QStringList{QStringLiteral("Le fichier « chapitre.pdf » n'a pas pu être écrit : "
+                                             "dossier absent.\nLe chapitre n'est pas imprimé.")});
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
+  EXPECT_EQ(page.target, &window);
+}
