@@ -258,6 +258,13 @@ private:
       return refuse(QStringLiteral("une transformation ou une importation dans un style"));
     if (const std::optional<QString> number = numberBeyond(style, reach))
       return refuse(QStringLiteral("nombre hors limites %1").arg(quoted(*number)));
+    // Any other reference names an element that refers to nothing.
+    for (const QString &id : references) {
+      const auto found = named.constFind(id);
+      if (found != named.cend() && found->references)
+        return refuse(QStringLiteral("renvoi %1 vers un élément qui renvoie lui-même ailleurs")
+                          .arg(quoted(id)));
+    }
     // What the <use> elements repeat, counted and enlarged with what they
     // repeat in turn.
     qint64 drawn = elements;
@@ -453,20 +460,6 @@ private:
   QSet<QString> following;
   QList<QString> references;
   QList<QString> images;
-
-public:
-  // Checked after the whole drawing is read: every other reference names
-  // an element that refers to nothing.
-  bool referencesWithin() {
-    for (const QString &id : references) {
-      const auto found = named.constFind(id);
-      if (found != named.cend() && found->references)
-        return refuse(QStringLiteral("renvoi %1 vers un élément qui renvoie lui-même ailleurs")
-                          .arg(quoted(id)));
-    }
-    return true;
-  }
-  const QString &reason() const { return why; }
 };
 
 DrawingComplaint complaint = nullptr;
@@ -480,14 +473,7 @@ std::optional<QByteArray> checkDrawing(const QByteArray &svg, const QString &fol
       *reason = QStringLiteral("fichier de plus de 1 Mio");
     return std::nullopt;
   }
-  Checker checker(svg, folder);
-  std::optional<QByteArray> checked = checker.run(reason);
-  if (checked && !checker.referencesWithin()) {
-    if (reason)
-      *reason = checker.reason();
-    return std::nullopt;
-  }
-  return checked;
+  return Checker(svg, folder).run(reason);
 }
 
 std::optional<QByteArray> readDrawing(const QString &drawing, QString *reason) {
