@@ -20,7 +20,7 @@ targets=(handoff val texts drawing)
 declare -A maxLength=([handoff]=4096 [val]=128 [texts]=1024 [drawing]=90000)
 # New inputs tried by --check: a drawing is painted three times over, so
 # fewer of them.
-declare -A checkRuns=([handoff]=20000 [val]=20000 [texts]=20000 [drawing]=500)
+declare -A checkRuns=([handoff]=20000 [val]=20000 [texts]=20000 [drawing]=1000)
 
 # Leaks inside the system libraries of tools/lsan-suppressions.txt (the font
 # cache the drawing target fills) are not reported.
