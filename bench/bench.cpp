@@ -24,6 +24,7 @@
 #include "shell/printing.h"
 #include "shell/screentable.h"
 #include "shell/viewerwindow.h"
+#include "toolkit/pictures/drawingtext.h"
 #include "toolkit/recordingcanvas.h"
 
 #include <QApplication>
@@ -127,6 +128,20 @@ void RecordChapter(benchmark::State &state, int chapter) {
   }
 }
 
+// The texts of a drawing of texts and shapes in turn, split out as on a PDF
+// page: the time grows with the number of pairs, not with its square.
+void SplitDrawingTexts(benchmark::State &state, int pairs) {
+  QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">";
+  for (int i = 0; i < pairs; ++i)
+    svg += "<text x=\"1\" y=\"9\" font-family=\"Arial\" font-size=\"8\">a</text>"
+           "<rect width=\"2\" height=\"2\"/>";
+  svg += "</svg>";
+  for (auto _ : state) {
+    const std::optional<TextSeparatedDrawing> split = separateTexts(svg);
+    benchmark::DoNotOptimize(split.has_value());
+  }
+}
+
 int coldRepaint(int code) {
   QElapsedTimer clock;
   auto window = loadedWindow(code);
@@ -184,6 +199,10 @@ int main(int argc, char **argv) {
     benchmark::RegisterBenchmark(("RecordChapter/" + name).c_str(), RecordChapter, chapter)
         ->Unit(benchmark::kMicrosecond);
   }
+  for (const int pairs : {5000, 10000})
+    benchmark::RegisterBenchmark(("SplitDrawingTexts/" + std::to_string(pairs)).c_str(),
+                                 SplitDrawingTexts, pairs)
+        ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("PrintCourse", PrintCourse,
                                scratch.filePath(QStringLiteral("course.pdf")))
       ->Unit(benchmark::kMillisecond);

@@ -4,9 +4,12 @@
 #include "shell/screentable.h"
 #include "shell/titleband.h"
 #include "shell/viewer.h"
+#include "shell/wholefile.h"
 #include "shell/windowpicture.h"
 #include "toolkit/page.h"
+#include "toolkit/pictures/drawingbounds.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -57,6 +60,24 @@ void headlessMessages(QtMsgType type, const QMessageLogContext &context, const Q
 
 void printLine(std::FILE *stream, const QString &line) {
   std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
+}
+
+// A drawing beyond its bounds is said once, however often its picture is
+// painted.
+void complainOnce(const QString &drawing, const QString &reason) {
+  static QStringList said;
+  if (said.contains(drawing))
+    return;
+  said.append(drawing);
+  printLine(stderr,
+            QStringLiteral("abrevel : dessin %1 écarté, l'image est montrée à sa place : %2")
+                .arg(quoted(drawing), reason));
+}
+
+int cannotWrite(const QString &file, const QString &reason) {
+  printLine(stderr,
+            QStringLiteral("abrevel : impossible d'écrire %1 : %2").arg(quoted(file), reason));
+  return BadArgumentStatus;
 }
 
 } // namespace
@@ -219,6 +240,7 @@ int runCommandLine(int &argc, char **argv, const CommandLine &command) {
   if (command.mode == CommandLine::Mode::Viewer)
     return runViewer(argc, argv, command.appFolder);
   QGuiApplication app(argc, argv);
+  setDrawingComplaint(complainOnce);
   const QString folder =
       command.appFolder.isEmpty() ? QCoreApplication::applicationDirPath() : command.appFolder;
   switch (command.mode) {
@@ -226,21 +248,23 @@ int runCommandLine(int &argc, char **argv, const CommandLine &command) {
     printLine(stdout, usage().trimmed());
     return 0;
   case CommandLine::Mode::RenderScreen: {
+    QString error;
+    if (!canWriteWholeFile(command.output, &error))
+      return cannotWrite(command.output, error);
     const QImage image = renderScreen(folder, command.code, command.scale);
-    if (!image.save(command.output, "PNG")) {
-      printLine(stderr,
-                QStringLiteral("abrevel : impossible d'écrire %1").arg(quoted(command.output)));
-      return BadArgumentStatus;
-    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+      return cannotWrite(command.output, QStringLiteral("l'image n'a pas pu être codée"));
+    if (!writeWholeFile(command.output, png, &error))
+      return cannotWrite(command.output, error);
     return 0;
   }
   case CommandLine::Mode::PrintChapter: {
-    if (!printChapterToPdf(withTrailingSeparator(folder), command.chapter, command.output,
-                           nullptr)) {
-      printLine(stderr,
-                QStringLiteral("abrevel : impossible d'écrire %1").arg(quoted(command.output)));
-      return BadArgumentStatus;
-    }
+    QString error;
+    if (!printChapterToPdf(withTrailingSeparator(folder), command.chapter, command.output, &error))
+      return cannotWrite(command.output, error);
     return 0;
   }
   case CommandLine::Mode::PrintCourse: {
@@ -250,11 +274,9 @@ int runCommandLine(int &argc, char **argv, const CommandLine &command) {
                             .arg(CourseChapters)
                             .arg(chapterTitle(chapter)));
     };
-    if (!printCourseToPdf(withTrailingSeparator(folder), command.output, progress, nullptr)) {
-      printLine(stderr,
-                QStringLiteral("abrevel : impossible d'écrire %1").arg(quoted(command.output)));
-      return BadArgumentStatus;
-    }
+    QString error;
+    if (!printCourseToPdf(withTrailingSeparator(folder), command.output, progress, &error))
+      return cannotWrite(command.output, error);
     return 0;
   }
   case CommandLine::Mode::Viewer:

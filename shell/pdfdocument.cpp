@@ -3,16 +3,14 @@
 
 #include "shell/pdfdocument.h"
 
-#include <QFile>
-#include <QFileInfo>
-
+#include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <cstdio>
 #include <exception>
+#include <memory>
 #include <vector>
 
 namespace abrevel {
@@ -56,15 +54,14 @@ void addOutline(QPDF &pdf, const QStringList &titles) {
 
 } // namespace
 
-bool finishPdfDocument(const QString &pdfFile, const PdfDocumentInfo &document, QString *error) {
-  const QString rewritten = pdfFile + QStringLiteral(".part");
-  // qpdf keeps the file names it is given until it is done with the files:
-  // they live as long as this function.
-  const QByteArray source = QFile::encodeName(pdfFile);
-  const QByteArray target = QFile::encodeName(rewritten);
+std::optional<QByteArray> finishedPdfDocument(const QByteArray &written,
+                                              const PdfDocumentInfo &document, QString *error) {
   try {
     QPDF pdf;
-    pdf.processFile(source.constData());
+    // A damaged document is refused below; qpdf's warnings on the way, in
+    // English, are not for the user.
+    pdf.setSuppressWarnings(true);
+    pdf.processMemoryFile("document", written.constData(), static_cast<size_t>(written.size()));
     QPDFObjectHandle root = pdf.getRoot();
     root.replaceKey("/Lang", text(document.language));
     QPDFObjectHandle trailer = pdf.getTrailer();
@@ -84,23 +81,18 @@ bool finishPdfDocument(const QString &pdfFile, const PdfDocumentInfo &document, 
     preferences.replaceKey("/DisplayDocTitle", QPDFObjectHandle::newBool(true));
     addOutline(pdf, document.outline);
 
-    QPDFWriter writer(pdf, target.constData());
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
     writer.setObjectStreamMode(qpdf_o_generate);
     writer.write();
-  } catch (const std::exception &e) {
-    QFile::remove(rewritten);
+    const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
+    return QByteArray(reinterpret_cast<const char *>(out->getBuffer()),
+                      static_cast<qsizetype>(out->getSize()));
+  } catch (const std::exception &) {
     if (error)
-      *error =
-          QStringLiteral("cannot finish %1: %2").arg(pdfFile, QString::fromLocal8Bit(e.what()));
-    return false;
+      *error = QStringLiteral("le document PDF écrit par Qt est illisible");
+    return std::nullopt;
   }
-  if (std::rename(target.constData(), source.constData()) != 0) {
-    QFile::remove(rewritten);
-    if (error)
-      *error = QStringLiteral("cannot write %1").arg(pdfFile);
-    return false;
-  }
-  return true;
 }
 
 } // namespace abrevel

@@ -1,11 +1,15 @@
 // What makes a PDF file read as a document: its title, author and language
 // in its catalogue and information dictionary, and its outline (bookmarks).
-// Qt's PDF writer sets only the title; the rest is added to the written
-// file with qpdf.
+// Qt's PDF writer sets only the title; the rest is added with qpdf to the
+// document written in memory, before the file is written whole
+// (shell/wholefile.h).
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace abrevel {
 
@@ -16,10 +20,11 @@ struct PdfDocumentInfo {
   QStringList outline; // one bookmark per page, in page order; none when empty
 };
 
-// Rewrites the PDF file with the document's title, author and language, and
-// its outline when it has one (shown when the file is opened). False, with
-// a reason in *error, when the file cannot be read or rewritten; the file is
-// then left as it was.
-bool finishPdfDocument(const QString &pdfFile, const PdfDocumentInfo &document, QString *error);
+// The PDF document rewritten in memory with the document's title, author
+// and language, and its outline when it has one (shown when the file is
+// opened); nothing, with a reason in French in *error, when it cannot be
+// read. qpdf's own warnings are not shown.
+std::optional<QByteArray> finishedPdfDocument(const QByteArray &pdf,
+                                              const PdfDocumentInfo &document, QString *error);
 
 } // namespace abrevel

@@ -2,13 +2,13 @@
 
 #include "shell/screentable.h"
 #include "shell/titleband.h"
+#include "shell/wholefile.h"
 #include "toolkit/colors.h"
 #include "toolkit/rastercanvas.h"
 #include "toolkit/recordingcanvas.h"
 #include "toolkit/vectorpage.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -138,27 +138,16 @@ void paintSheet(QPainter &painter, const QPagedPaintDevice &printer, const Recor
 }
 } // namespace
 
-void PrintChapter(Page &page, QPagedPaintDevice &printer) {
+bool PrintChapter(Page &page, QPagedPaintDevice &printer) {
   const RecordedSheet sheet = RecordChapterForPrinter(page, printer);
   QPainter painter;
   if (!painter.begin(&printer))
-    return;
+    return false;
   paintSheet(painter, printer, sheet);
-  painter.end();
+  return painter.end();
 }
 
 namespace {
-
-// A PDF file can be written there: not a folder, in a folder we may write.
-bool writablePdf(const QString &pdfFile, QString *error) {
-  const QFileInfo target(pdfFile);
-  if (target.isDir() || !QFileInfo(target.absolutePath()).isWritable()) {
-    if (error)
-      *error = QStringLiteral("cannot write %1").arg(pdfFile);
-    return false;
-  }
-  return true;
-}
 
 // An A4 portrait PDF page with the margins of a common printer.
 void setUpPdf(QPdfWriter &printer, const QString &title) {
@@ -178,14 +167,6 @@ void setUpPage(Page &page, const QString &appFolder, int chapter) {
   page.screen = static_cast<std::int16_t>(chapter * 100 + 1);
 }
 
-bool written(const QString &pdfFile, QString *error) {
-  if (QFileInfo::exists(pdfFile))
-    return true;
-  if (error)
-    *error = QStringLiteral("cannot write %1").arg(pdfFile);
-  return false;
-}
-
 } // namespace
 
 PdfDocumentInfo chapterDocument(int chapter) {
@@ -195,19 +176,39 @@ PdfDocumentInfo chapterDocument(int chapter) {
                          {}};
 }
 
+bool printPdfFile(const QString &pdfFile, const PdfDocumentInfo &document,
+                  const std::function<void(QPdfWriter &)> &setUp,
+                  const std::function<bool(QPdfWriter &)> &paint, QString *error) {
+  // A file that cannot be written is said before anything is drawn.
+  if (!canWriteWholeFile(pdfFile, error))
+    return false;
+  QByteArray written;
+  {
+    QBuffer memory(&written);
+    memory.open(QIODevice::WriteOnly);
+    QPdfWriter printer(&memory);
+    setUp(printer);
+    if (!paint(printer)) {
+      if (error)
+        *error = QStringLiteral("le document n'a pas pu être dessiné");
+      return false;
+    }
+  }
+  const std::optional<QByteArray> finished = finishedPdfDocument(written, document, error);
+  return finished && writeWholeFile(pdfFile, *finished, error);
+}
+
 bool printChapterToPdf(const QString &appFolder, int chapter, const QString &pdfFile,
                        QString *error) {
-  if (!writablePdf(pdfFile, error))
-    return false;
   const PdfDocumentInfo document = chapterDocument(chapter);
-  {
-    QPdfWriter printer(pdfFile);
-    setUpPdf(printer, document.title);
-    Page page;
-    setUpPage(page, appFolder, chapter);
-    PrintChapter(page, printer);
-  }
-  return written(pdfFile, error) && finishPdfDocument(pdfFile, document, error);
+  return printPdfFile(
+      pdfFile, document, [&](QPdfWriter &printer) { setUpPdf(printer, document.title); },
+      [&](QPdfWriter &printer) {
+        Page page;
+        setUpPage(page, appFolder, chapter);
+        return PrintChapter(page, printer);
+      },
+      error);
 }
 
 QImage drawChapterForPdf(const QString &appFolder, int chapter) {
@@ -223,35 +224,31 @@ QImage drawChapterForPdf(const QString &appFolder, int chapter) {
 
 bool printCourseToPdf(const QString &appFolder, const QString &pdfFile,
                       const std::function<void(int chapter)> &printed, QString *error) {
-  if (!writablePdf(pdfFile, error))
-    return false;
   PdfDocumentInfo document{QString::fromUtf8(CourseTitle),
                            QString::fromUtf8(PublisherName),
                            QString::fromUtf8(DocumentLanguage),
                            {}};
-  {
-    QPdfWriter printer(pdfFile);
-    setUpPdf(printer, document.title);
+  // One bookmark per page, titled like the page's band.
+  for (int chapter = 1; chapter <= CourseChapters; ++chapter)
+    document.outline.push_back(chapterTitle(chapter));
+  const auto paint = [&](QPdfWriter &printer) {
     QPainter painter;
     for (int chapter = 1; chapter <= CourseChapters; ++chapter) {
       // Each chapter exactly as the print button prints it, on a page of its own.
       Page page;
       setUpPage(page, appFolder, chapter);
       const RecordedSheet sheet = RecordChapterForPrinter(page, printer);
-      if (chapter == 1 ? !painter.begin(&printer) : !printer.newPage()) {
-        if (error)
-          *error = QStringLiteral("cannot write %1").arg(pdfFile);
+      if (chapter == 1 ? !painter.begin(&printer) : !printer.newPage())
         return false;
-      }
       paintSheet(painter, printer, sheet);
-      // One bookmark per page, titled like the page's band.
-      document.outline.push_back(chapterTitle(chapter));
       if (printed)
         printed(chapter);
     }
-    painter.end();
-  }
-  return written(pdfFile, error) && finishPdfDocument(pdfFile, document, error);
+    return painter.end();
+  };
+  return printPdfFile(
+      pdfFile, document, [&](QPdfWriter &printer) { setUpPdf(printer, document.title); }, paint,
+      error);
 }
 
 } // namespace abrevel

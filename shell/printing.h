@@ -21,6 +21,7 @@
 #include <vector>
 
 class QPagedPaintDevice;
+class QPdfWriter;
 
 namespace abrevel {
 
@@ -59,15 +60,25 @@ struct RecordedSheet {
 RecordedSheet RecordChapterForPrinter(Page &page, QPagedPaintDevice &printer);
 
 // Prints the page's chapter on a printer or a PDF file as the print button
-// does, once the printer is chosen: portrait, one page, as vectors.
-void PrintChapter(Page &page, QPagedPaintDevice &printer);
+// does, once the printer is chosen: portrait, one page, as vectors. False
+// when the printer cannot be painted on.
+bool PrintChapter(Page &page, QPagedPaintDevice &printer);
 
 // The title, author and language of a chapter's PDF file.
 PdfDocumentInfo chapterDocument(int chapter);
 
+// Writes a PDF file all or nothing: paint draws the document on a PDF
+// writer in memory that setUp prepared, then the document is finished
+// (shell/pdfdocument.h) and written whole (shell/wholefile.h). False, with
+// the reason in French in *error, when the file cannot be written or paint
+// fails; the file is then left as it was.
+bool printPdfFile(const QString &pdfFile, const PdfDocumentInfo &document,
+                  const std::function<void(QPdfWriter &)> &setUp,
+                  const std::function<bool(QPdfWriter &)> &paint, QString *error);
+
 // Prints a chapter to an A4 portrait PDF file without a dialog, from the
 // pictures of appFolder, without touching TEMPO.SPC. False, with a reason
-// in *error, when the file cannot be written.
+// in *error, when the file cannot be written (printPdfFile).
 bool printChapterToPdf(const QString &appFolder, int chapter, const QString &pdfFile,
                        QString *error);
 

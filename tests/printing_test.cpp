@@ -597,23 +597,16 @@ TEST(PrintedPdf, TheCourseHasOneBookmarkPerChapter) {
   EXPECT_LT(QFileInfo(pdf).size(), 1500 * 1000);
 }
 
-// Finishing a file that is not a PDF fails with a reason and leaves it as
-// it was.
-TEST(PrintedPdf, FinishingAFileThatIsNotAPdfLeavesIt) {
-  QTemporaryDir dir;
-  const QString file = dir.filePath("not.pdf");
-  {
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("not a PDF");
+// Finishing what is not a PDF document fails with a French reason, and says
+// nothing in English on the way.
+TEST(PrintedPdf, FinishingWhatIsNotAPdfFails) {
+  for (const QByteArray &written : {QByteArray("not a PDF"), QByteArray("%PDF-1.4\n%%EOF\n")}) {
+    QString error;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(finishedPdfDocument(written, chapterDocument(1), &error));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(error, QStringLiteral("le document PDF écrit par Qt est illisible"));
   }
-  QString error;
-  EXPECT_FALSE(finishPdfDocument(file, chapterDocument(1), &error));
-  EXPECT_FALSE(error.isEmpty());
-  QFile in(file);
-  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-  EXPECT_EQ(in.readAll(), QByteArray("not a PDF"));
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"not.pdf"});
 }
 
 // The print button through the system dialog, here to a PDF file at the

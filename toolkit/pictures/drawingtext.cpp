@@ -6,12 +6,17 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace abrevel {
 
 namespace {
+
+// The most layers a drawing is split into (see Separator::separable).
+constexpr qsizetype MaxTextLayers = 32;
 
 // What a text inherits from its groups, as far as it is known.
 struct Style {
@@ -96,7 +101,9 @@ bool applyStyle(Style &style, QStringView name, QStringView value) {
   if (name == QLatin1String("font-size")) {
     const std::optional<double> size = number(value);
     style.size = size.value_or(0);
-    return size && *size > 0;
+    // A text smaller than one unit is left to the renderer: laid out a
+    // hundred units high, it would be placed beyond what a page holds.
+    return size && *size >= 1;
   }
   if (name == QLatin1String("font-weight")) {
     bool ok = false;
@@ -201,18 +208,32 @@ public:
   }
 
 private:
-  // The children of the root or a group.
+  // The children of the root and of its groups, however deep, one level
+  // of groups after another without recursion.
   void group(QXmlStreamReader &xml, const Style &style, bool textsKnown) {
-    while (xml.readNextStartElement()) {
+    struct Level {
+      Style style;
+      bool textsKnown;
+    };
+    std::vector<Level> levels{{style, textsKnown}};
+    while (!levels.empty()) {
+      if (!xml.readNextStartElement()) {
+        // The end of the group, or of what can be read.
+        if (xml.hasError())
+          return;
+        levels.pop_back();
+        continue;
+      }
       const QStringView name = xml.name();
+      const bool known = levels.back().textsKnown;
       if (name == QLatin1String("g")) {
-        Style inner = style;
-        const bool known = applyAll(inner, xml.attributes(), {});
-        group(xml, inner, textsKnown && known);
+        Style inner = levels.back().style;
+        const bool attributesKnown = applyAll(inner, xml.attributes(), {});
+        levels.push_back({std::move(inner), known && attributesKnown});
       } else if (!drawable(name)) {
         xml.skipCurrentElement();
-      } else if (name == QLatin1String("text") && textsKnown) {
-        std::optional<SvgTextRun> text = readText(xml, style);
+      } else if (name == QLatin1String("text") && known && separable()) {
+        std::optional<SvgTextRun> text = readText(xml, levels.back().style);
         if (text) {
           out.texts.last().append(*text);
           layerOf.append(-1);
@@ -226,6 +247,12 @@ private:
       }
     }
   }
+
+  // Whether one more text may be taken out: each run of texts between
+  // shapes starts a layer, and every layer is a copy of the drawing's
+  // groups and definitions, so that past MaxTextLayers layers the texts
+  // stay in the drawing, for the renderer to draw.
+  bool separable() const { return textLast || out.texts.size() < MaxTextLayers; }
 
   void shape() {
     if (textLast) {
@@ -292,7 +319,10 @@ private:
     return run;
   }
 
-  // The drawing again, once per layer, without the texts taken out.
+  // The drawing again, once per layer, without the texts taken out. A
+  // group below the root is written into a layer only when something of
+  // that layer lies inside it, so that a drawing deep in groups is not
+  // copied whole into every layer.
   bool write() {
     QList<QByteArray> layers(out.texts.size());
     std::vector<std::unique_ptr<QXmlStreamWriter>> writers;
@@ -301,37 +331,71 @@ private:
     QXmlStreamReader xml(svg);
     xml.setNamespaceProcessing(false);
     // For each open element: whether it is a group, and the layer its
-    // tokens go to (All, Nowhere or a layer).
+    // tokens go to (All, Nowhere or a layer); a group's start, written
+    // when a layer needs it.
     constexpr int All = -2, Nowhere = -1;
     struct Open {
       bool group;
       int to;
+      QString name;
+      QXmlStreamAttributes attributes;
     };
     QList<Open> open;
+    // For each layer, how many of the open groups it holds, the root's
+    // included.
+    std::vector<qsizetype> opened(writers.size(), 1);
+    const auto openGroups = [&](std::size_t layer) {
+      for (qsizetype g = opened[layer]; g < open.size() && open[g].group; ++g) {
+        writers[layer]->writeStartElement(open[g].name);
+        writers[layer]->writeAttributes(open[g].attributes);
+        opened[layer] = g + 1;
+      }
+    };
     int drawn = 0;
     while (!xml.atEnd()) {
       const QXmlStreamReader::TokenType token = xml.readNext();
-      int to = open.isEmpty() || open.last().group ? All : open.last().to;
+      const bool inGroup = open.isEmpty() || open.last().group;
+      int to = inGroup ? All : open.last().to;
       if (token == QXmlStreamReader::StartElement) {
-        const bool inGroup = open.isEmpty() || open.last().group;
         const bool isGroup = open.isEmpty() || (inGroup && xml.name() == QLatin1String("g"));
+        if (isGroup && !open.isEmpty()) {
+          open.append({true, All, xml.qualifiedName().toString(), xml.attributes()});
+          continue;
+        }
         if (inGroup && !isGroup && drawable(xml.name())) {
           if (drawn >= layerOf.size())
             return false;
           to = layerOf[drawn++];
           to = to < 0 ? Nowhere : to;
         }
-        open.append({isGroup, to});
+        open.append({isGroup, to, {}, {}});
       } else if (token == QXmlStreamReader::EndElement) {
         if (open.isEmpty())
           return false;
-        to = open.takeLast().to;
+        const Open closed = open.takeLast();
+        to = closed.to;
+        if (closed.group && !open.isEmpty()) {
+          for (std::size_t layer = 0; layer < writers.size(); ++layer)
+            if (opened[layer] > open.size()) {
+              writers[layer]->writeEndElement();
+              opened[layer] = open.size();
+            }
+          continue;
+        }
+      } else if (inGroup && open.size() > 1 &&
+                 (xml.isWhitespace() || token == QXmlStreamReader::Comment ||
+                  token == QXmlStreamReader::ProcessingInstruction)) {
+        continue; // nothing drawn, between the children of a group
       }
-      if (to == All)
-        for (auto &writer : writers)
-          writer->writeCurrentToken(xml);
-      else if (to >= 0)
-        writers[to]->writeCurrentToken(xml);
+      if (to == All) {
+        for (std::size_t layer = 0; layer < writers.size(); ++layer) {
+          openGroups(layer);
+          writers[layer]->writeCurrentToken(xml);
+        }
+      } else if (to >= 0) {
+        openGroups(static_cast<std::size_t>(to));
+        writers[static_cast<std::size_t>(to)]->writeCurrentToken(xml);
+      }
     }
     if (xml.hasError() || drawn != layerOf.size())
       return false;
@@ -377,7 +441,8 @@ void drawTextRun(QPainter &painter, const SvgTextRun &run) {
     QFont font = painter.font();
     font.setFamilies({span.family});
     font.setPointSizeF(span.size);
-    font.setPixelSize(static_cast<int>(span.size * scale));
+    // Within what a font can be, whatever the sizes of the drawing.
+    font.setPixelSize(static_cast<int>(std::clamp(span.size * scale, 1.0, 100000.0)));
     font.setWeight(QFont::Weight(span.weight));
     font.setStyle(span.italic ? QFont::StyleItalic : QFont::StyleNormal);
     QTextLayout::FormatRange range;

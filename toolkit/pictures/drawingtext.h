@@ -12,7 +12,14 @@
 // texts taken out after the shapes of a layer are drawn before the next
 // layer. A text with anything unusual (an attribute or a value it does not
 // know, a child element other than a plain tspan, a use of it elsewhere)
-// stays in the drawing, for the renderer to draw.
+// stays in the drawing, for the renderer to draw, and so does a text smaller
+// than one unit.
+//
+// The drawing is read in one pass, without recursion however deep its
+// groups, and split into at most 32 layers (after 31 runs of texts between
+// shapes, the texts that follow stay in the drawing), so that the cost of
+// splitting and painting it grows with its size alone. The drawing is
+// expected within the bounds of toolkit/pictures/drawingbounds.h.
 #pragma once
 
 #include <QByteArray>

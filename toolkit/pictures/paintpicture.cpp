@@ -2,10 +2,10 @@
 
 #include "toolkit/pictures/picturecontrols.h"
 
+#include "toolkit/pictures/drawingbounds.h"
 #include "toolkit/opaquedrawing.h"
 #include "toolkit/pictures/drawingtext.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPaintEngine>
@@ -47,11 +47,8 @@ struct SplitDrawing {
   QRectF box; // the drawing's user units
 };
 
-std::optional<SplitDrawing> splitDrawing(const QString &drawing) {
-  QFile file(drawing);
-  if (!file.open(QIODevice::ReadOnly))
-    return std::nullopt;
-  std::optional<TextSeparatedDrawing> separated = separateTexts(file.readAll());
+std::optional<SplitDrawing> splitDrawing(const QByteArray &drawing) {
+  std::optional<TextSeparatedDrawing> separated = separateTexts(drawing);
   if (!separated)
     return std::nullopt;
   SplitDrawing split;
@@ -155,18 +152,28 @@ bool paintVectorSource(QPainter &painter, const QImage &image, const QRectF &tar
   const QString drawing = vectorSourceOf(origin.source);
   if (drawing.isEmpty())
     return false;
+  // Read once, within its bounds (toolkit/pictures/drawingbounds.h).
+  QString beyond;
+  const std::optional<QByteArray> svg = readDrawing(drawing, &beyond);
+  if (!svg) {
+    complainAboutDrawing(drawing, beyond);
+    return false;
+  }
   // On a document the drawing's texts are drawn as text; elsewhere, or
   // when the drawing cannot be split, the renderer draws it whole.
   std::optional<SplitDrawing> split;
   if (paintsDocument(painter))
-    split = splitDrawing(drawing);
+    split = splitDrawing(*svg);
   QSvgRenderer whole;
-  if (!split && !whole.load(drawing))
+  if (!split && !whole.load(*svg))
     return false;
   // The drawing fills the rectangle the picture file would: its own size is
   // the file's, whatever units it was written in.
   whole.setAspectRatioMode(Qt::IgnoreAspectRatio);
   painter.save();
+  // Nothing of the drawing lands outside its picture's rectangle, whatever
+  // it holds beyond its view box.
+  painter.setClipRect(target, Qt::IntersectClip);
   if (origin.ground)
     painter.fillRect(target, *origin.ground);
   if (mirrored != origin.mirrored) {
