@@ -4,7 +4,7 @@
 #include "shell/printing.h"
 #include "tests/pdfcheck.h"
 #include "tests/sheettest.h"
-#include "toolkit/opaquedrawing.h"
+#include "toolkit/pictures/opaquedrawing.h"
 
 #include <QByteArray>
 #include <QImage>

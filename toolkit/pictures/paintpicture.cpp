@@ -3,8 +3,8 @@
 #include "toolkit/pictures/picturecontrols.h"
 
 #include "toolkit/pictures/drawingbounds.h"
-#include "toolkit/opaquedrawing.h"
 #include "toolkit/pictures/drawingtext.h"
+#include "toolkit/pictures/opaquedrawing.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -185,7 +185,7 @@ bool paintVectorSource(QPainter &painter, const QImage &image, const QRectF &tar
   // A text of the drawing takes what it does not say of its font from the
   // painter's: the page's last font must not make it bold or italic.
   painter.setFont(QFont());
-  // On paper every colour is opaque (toolkit/opaquedrawing.h), over the
+  // On paper every colour is opaque (toolkit/pictures/opaquedrawing.h), over the
   // picture's ground or the white paper.
   const QColor beneath = origin.ground.value_or(QColor(Qt::white));
   if (split)
@@ -207,7 +207,7 @@ void paintPictureImage(QPainter &painter, const QImage &image, const QRectF &tar
     // A picture without a drawing goes into the document as its own pixels,
     // never re-encoded as JPEG; one keyed on white paper is keyed again, so
     // that the document holds it transparent where its key is, through a
-    // clip rather than a soft mask (toolkit/opaquedrawing.h).
+    // clip rather than a soft mask (toolkit/pictures/opaquedrawing.h).
     const PictureOrigin origin = source.isEmpty() ? pictureOrigin(image) : PictureOrigin();
     if (origin.known() && origin.ground == QColor(Qt::white) && !image.hasAlphaChannel())
       shown = keyedImage(shown);

@@ -1,4 +1,4 @@
-#include "toolkit/opaquedrawing.h"
+#include "toolkit/pictures/opaquedrawing.h"
 
 #include <QImage>
 #include <QPaintDevice>
