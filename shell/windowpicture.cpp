@@ -105,6 +105,7 @@ QImage buttonPicture(const QString &applicationFolder, WindowButton button, doub
     fine.setDevicePixelRatio(pixelRatio);
     fine.fill(Qt::transparent);
     QPainter p(&fine);
+    scaleToPixelRatio(p, fine);
     paintPictureImage(p, picture, QRectF(QPointF(0, 0), QSizeF(picture.size())), false, file);
     return fine;
   }
@@ -114,6 +115,7 @@ QImage buttonPicture(const QString &applicationFolder, WindowButton button, doub
   picture.setDevicePixelRatio(pixelRatio);
   picture.fill(Qt::transparent);
   QPainter p(&picture);
+  scaleToPixelRatio(p, picture);
   switch (button) {
   case WindowButton::Next:
     drawArrow(p, true);
@@ -220,6 +222,7 @@ void paintWindowControls(QImage &client, const QImage &band, const WindowControl
   const QSize size(static_cast<int>(std::floor(client.width() / ratio + 1e-9)),
                    static_cast<int>(std::floor(client.height() / ratio + 1e-9)));
   QPainter painter(&client);
+  scaleToPixelRatio(painter, client);
   const QRect frame(arrowFramePosition(size), ArrowFrameDesignRect.size());
   painter.fillRect(frame, windowBackColor());
   painter.setClipRect(frame);
