@@ -472,7 +472,12 @@ void ViewerWindow::clearWindow() {
 
 double ViewerWindow::pageScale() const {
   const double dpr = devicePixelRatioF();
-  return std::min(fitScale(size()) * m_zoom, MaxDeviceScale / dpr);
+  // Above a ratio of 1 the window's size in its own pixels can be half a
+  // pixel more than the screen gives it: one device pixel is kept spare, so
+  // that the page is whole.
+  const double spare = dpr == 1.0 ? 0.0 : 1.0 / dpr;
+  return std::min(fitScale(QSizeF(width() - spare, height() - spare)) * m_zoom,
+                  MaxDeviceScale / dpr);
 }
 
 double ViewerWindow::deviceScale() const { return pageScale() * devicePixelRatioF(); }
@@ -547,7 +552,7 @@ void ViewerWindow::setZoom(double zoom) {
 void ViewerWindow::zoomIn() {
   const double dpr = devicePixelRatioF();
   for (const double step : ZoomSteps)
-    if (step > m_zoom && fitScale(size()) * step * dpr <= MaxDeviceScale) {
+    if (step > m_zoom && pageScale() / m_zoom * step * dpr <= MaxDeviceScale) {
       setZoom(step);
       return;
     }

@@ -42,7 +42,7 @@ fail() {
   exit 1
 }
 
-for tool in xdotool xprop import convert compare identify openbox; do
+for tool in xdotool xprop xwininfo import convert compare identify openbox; do
   command -v "$tool" >/dev/null || fail "$tool is missing (tools/setup.sh installs it)"
 done
 . "$(dirname "${BASH_SOURCE[0]}")/real-program.sh"
@@ -53,18 +53,29 @@ cp "$app/TEMPO.SPC" "$work/expected.spc"
 record 18 "NON" "$work/expected.spc"
 record 25 " 0" "$work/expected.spc"
 
-# The window's client area in device pixels: X, Y, WIDTH, HEIGHT.
-geometry() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
+# The window's client area in device pixels on the screen: X, Y, WIDTH,
+# HEIGHT (from xwininfo: under a window manager's frame xdotool counts the
+# frame's offset twice).
+geometry() {
+  local info
+  info="$(xwininfo -id "$window")"
+  X=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$info")
+  Y=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$info")
+  WIDTH=$(awk '/^ *Width:/ { print $NF }' <<<"$info")
+  HEIGHT=$(awk '/^ *Height:/ { print $NF }' <<<"$info")
+}
 
 # The device pixels per page pixel of a client area W × H at a device pixel
 # ratio R and a zoom Z, as the window reckons it: the page (784 × 561) fitted
 # to the client area in the window's own pixels, kept at its own size with
 # less than 5 % to spare, times the zoom. A side of an odd number of device
-# pixels at ratio 2 is half a pixel either way: both are given.
+# pixels at ratio 2 is half a pixel either way: both are given; above a
+# ratio of 1 one device pixel is kept spare.
 scales() { # scales W H R Z
   for w in $(($1 / $3)) $((($1 + $3 - 1) / $3)); do
     for h in $(($2 / $3)) $((($2 + $3 - 1) / $3)); do
       awk -v w="$w" -v h="$h" -v r="$3" -v z="$4" 'BEGIN {
+        if (r != 1) { w -= 1 / r; h -= 1 / r }
         f = w / 784; if (h / 561 < f) f = h / 561
         if (f >= 1 && f < 1.05) f = 1
         printf "%.15f\n", f * z * r }'
