@@ -2,6 +2,7 @@
 // start-up and shutdown through TEMPO.SPC, page turns by arrow releases and
 // keys (synthetic Qt events), chapter changes written while it is open.
 // Nothing here depends on what a page drawer draws.
+#include "shell/accessibility.h"
 #include "shell/commandline.h"
 #include "shell/handoff.h"
 #include "shell/screentable.h"
@@ -9,6 +10,7 @@
 #include "shell/viewerwindow.h"
 #include "toolkit/rastercanvas.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -526,6 +528,13 @@ TEST(PageAtAnySize, FitsTheWindowCentredAndDrawnAtItsScale) {
           (QRectF(w->fbas->mapTo(w.get(), QPoint(0, 0)), w->fbas->size()).center() - next.center())
               .manhattanLength(),
           1.0);
+      // A screen reader finds the band's title where the band shows.
+      QAccessibleInterface *document = screenDocument(w.get());
+      ASSERT_NE(document, nullptr);
+      ASSERT_GT(document->childCount(), 0);
+      const QRectF band = w->pageToWindow(QRectF(0, 0, TitleBandWidth, TitleBandHeight));
+      EXPECT_EQ(document->child(0)->rect(),
+                QRect(w->mapToGlobal(band.topLeft().toPoint()), band.size().toSize()));
     }
   }
 }
