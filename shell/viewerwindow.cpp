@@ -680,9 +680,12 @@ void ViewerWindow::fitFrameToDecoration() {
   const QRect frame = frameGeometry();
   const QSize decoration = frame.size() - geometry().size();
   // While the window manager takes the window in, the frame it reports
-  // can be anything: only a frame around the client is a decoration.
-  const bool plausible =
-      frame.contains(geometry()) && decoration.width() <= 200 && decoration.height() <= 200;
+  // can be anything: only a frame around the client is a decoration. No
+  // frame at all is a window manager that has not told yet (or none): the
+  // usual decoration stays assumed, so that a frame made to fit the screen
+  // never grows a client as large as that frame.
+  const bool plausible = frame.contains(geometry()) && !decoration.isNull() &&
+                         decoration.width() <= 200 && decoration.height() <= 200;
   if (!plausible || decoration == m_decoration)
     return;
   m_decoration = decoration;

@@ -166,14 +166,20 @@ for size in 800x480 1024x600 1920x1080; do
     (cd "$app" && QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$ratio" exec ./abrevel) \
       >"$work/viewer.log" 2>&1 &
     viewer=$!
+    # The viewer's window, from the tree of the screen's windows.
     window=""
     for _ in $(seq 150); do
-      window="$(xdotool search --onlyvisible --name '^Abrevel$' 2>/dev/null | head -n1)" || true
-      [ -n "$window" ] && break
+      window="$(xwininfo -root -tree 2>/dev/null | awk '$2 == "\"Abrevel\":" { print $1; exit }')" ||
+        true
+      if [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q 'IsViewable'; then
+        break
+      fi
+      window=""
       kill -0 "$viewer" 2>/dev/null || fail "$size at ratio $ratio: the viewer ended at once"
       sleep 0.2
     done
-    [ -n "$window" ] || fail "$size at ratio $ratio: no window named Abrevel after 30 s"
+    [ -n "$window" ] || fail "$size at ratio $ratio: no window named Abrevel after 30 s; the" \
+      "screen's windows: $(xwininfo -root -tree 2>&1 | grep -v '^ *$' | head -n 30)"
 
     expect_page "opened" 1401 1 start
     ((X >= 0 && Y >= 0 && X + WIDTH <= screenW && Y + HEIGHT <= screenH)) ||
