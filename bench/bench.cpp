@@ -8,6 +8,9 @@
 //                       pictures of its screens instead of drawing them;
 //   PageTurn/CODE       a page turn on the real window (offscreen platform):
 //                       the arrow key delivered to the end of the paint;
+//   ScaledRepaint/CODE  the repaint of a window of 1920 × 1080, its page
+//                       scaled to fit it (1510 × 1080 pixels);
+//   ScaledPageTurn/CODE a page turn on that window;
 //   Render/CODE/K       the screen as --render-screen draws it, at scale K
 //                       (1 and 2), before the PNG is written;
 //   PrintChapter/N      chapter N printed to a PDF file (laid out at 300 dpi,
@@ -56,16 +59,21 @@ std::unique_ptr<ViewerWindow> loadedWindow(int code) {
   return window;
 }
 
-// The window shown on a screen, its first paint done.
-std::unique_ptr<ViewerWindow> windowOn(int code) {
+// The window shown on a screen, its first paint done, at the client size
+// or at another whose page is scaled to fit it.
+std::unique_ptr<ViewerWindow> windowOn(int code, QSize client = ReferenceClientSize) {
   auto window = loadedWindow(code);
+  window->resize(client);
   window->show();
   QCoreApplication::processEvents();
   return window;
 }
 
-void Repaint(benchmark::State &state, int code) {
-  auto window = windowOn(code);
+// A projector's full screen.
+constexpr QSize ProjectorClient(1920, 1080);
+
+void Repaint(benchmark::State &state, int code, QSize client) {
+  auto window = windowOn(code, client);
   for (auto _ : state) {
     window->repaint(); // the platform's erase, then the repaint handler
     benchmark::DoNotOptimize(window->surface().image().constBits());
@@ -80,8 +88,8 @@ void DecodePng(benchmark::State &state, const QString &file) {
   }
 }
 
-void PageTurn(benchmark::State &state, int code) {
-  auto window = windowOn(code - 1);
+void PageTurn(benchmark::State &state, int code, QSize client) {
+  auto window = windowOn(code - 1, client);
   QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
   QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
   for (auto _ : state) {
@@ -168,7 +176,9 @@ int main(int argc, char **argv) {
       continue;
     const int code = row.code;
     const std::string name = std::to_string(code);
-    benchmark::RegisterBenchmark(("Repaint/" + name).c_str(), Repaint, code)
+    benchmark::RegisterBenchmark(("Repaint/" + name).c_str(), Repaint, code, ReferenceClientSize)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("ScaledRepaint/" + name).c_str(), Repaint, code, ProjectorClient)
         ->Unit(benchmark::kMicrosecond);
     // The screen as the headless renderer writes it.
     const QString png = scratch.filePath(QStringLiteral("%1.png").arg(code));
@@ -184,9 +194,14 @@ int main(int argc, char **argv) {
       benchmark::RegisterBenchmark(("Render/" + name + "/" + std::to_string(scale)).c_str(), Render,
                                    code, scale)
           ->Unit(benchmark::kMicrosecond);
-    if (row.previousShown)
-      benchmark::RegisterBenchmark(("PageTurn/" + name).c_str(), PageTurn, code)
+    if (row.previousShown) {
+      benchmark::RegisterBenchmark(("PageTurn/" + name).c_str(), PageTurn, code,
+                                   ReferenceClientSize)
           ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(("ScaledPageTurn/" + name).c_str(), PageTurn, code,
+                                   ProjectorClient)
+          ->Unit(benchmark::kMicrosecond);
+    }
   }
   for (int chapter = 1; chapter <= 19; ++chapter) {
     const auto drawers = printDrawers(chapter);

@@ -95,7 +95,11 @@ public:
   }
 
   QString fixedText() const override { return m_item.text; }
-  QRect fixedRect() const override { return m_window ? toGlobal(m_window, m_item.rect) : QRect(); }
+  // Where the item lies on the screen: on the page at its scale, zoom and
+  // scroll position.
+  QRect fixedRect() const override {
+    return m_window ? toGlobal(m_window, m_window->pageToWindow(m_item.rect)) : QRect();
+  }
 
 private:
   QAccessibleInterface *m_document;

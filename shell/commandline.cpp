@@ -33,10 +33,10 @@ bool isNumber(const QString &text) {
 }
 
 // A scale: digits, with at most one decimal point or comma and digits after
-// it, from 1 to 4.
+// it, from 0.25 to 4 (as many digits as name a window's scale exactly).
 std::optional<double> scaleOf(QString text) {
   text.replace(QLatin1Char(','), QLatin1Char('.'));
-  static const QRegularExpression number(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{1,6})?$"));
+  static const QRegularExpression number(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{1,15})?$"));
   if (!number.match(text).hasMatch())
     return std::nullopt;
   const double scale = text.toDouble();
@@ -110,11 +110,11 @@ ParsedCommandLine parseCommandLine(const QStringList &arguments) {
       if (scaleGiven)
         return bad(QStringLiteral("l'option --scale est donnée deux fois"));
       if (left < 1)
-        return bad(QStringLiteral("--scale attend un nombre de 1 à 4"));
+        return bad(QStringLiteral("--scale attend un nombre de 0,25 à 4"));
       const QString value = arguments[++i];
       const std::optional<double> scale = scaleOf(value);
       if (!scale)
-        return bad(QStringLiteral("%1 n'est pas une échelle (un nombre de 1 à 4, par exemple 2 "
+        return bad(QStringLiteral("%1 n'est pas une échelle (un nombre de 0,25 à 4, par exemple 2 "
                                   "ou 1,5)")
                        .arg(quoted(value)));
       command.scale = *scale;
@@ -188,7 +188,7 @@ QString usage() {
       "  --render-screen CODE FICHIER.png  dessine l'écran CODE (101 à 1903) tel que la\n"
       "                                    fenêtre le montre, en 784 × 561 pixels\n"
       "  --scale K                         avec --render-screen : K fois plus de pixels\n"
-      "                                    dans chaque sens (K de 1 à 4, par exemple 2\n"
+      "                                    dans chaque sens (K de 0,25 à 4, par exemple 2\n"
       "                                    ou 1,5), la même mise en page\n"
       "  --print-chapter N FICHIER.pdf     imprime le chapitre N (1 à 19) dans un PDF\n"
       "  --print-course FICHIER.pdf        imprime tout le cours dans un PDF, une page\n"

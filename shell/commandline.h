@@ -4,7 +4,7 @@
 //                                           parent wrote into TEMPO.SPC
 //   abrevel --render-screen CODE FILE.png   screen CODE as the window shows it
 //           [--scale K]                     K times its pixels each way (K a
-//                                           number from 1 to 4, 1,5 or 1.5
+//                                           number from 0.25 to 4, 1,5 or 1.5
 //                                           alike), the same layout
 //   abrevel --print-chapter N FILE.pdf      chapter N printed to a PDF file
 //   abrevel --print-course FILE.pdf         every chapter, a page each, into
@@ -60,13 +60,14 @@ bool preparePlatform(const CommandLine &command, QString *error);
 int runCommandLine(int &argc, char **argv, const CommandLine &command);
 
 // The scales --render-screen accepts.
-inline constexpr double MinRenderScale = 1;
+inline constexpr double MinRenderScale = 0.25;
 inline constexpr double MaxRenderScale = 4;
 
 // Draws screen `code` as the window shows it, at the reference client size,
-// into an image; the application folder gives the pictures. At a scale
-// above 1 the image has scale times the pixels each way, with the layout of
-// scale 1 drawn finer (the image's devicePixelRatio is the scale).
+// into an image; the application folder gives the pictures. At another
+// scale the image has scale times the pixels each way, with the layout of
+// scale 1 drawn finer or smaller (the image's devicePixelRatio is the
+// scale), as a window of another size shows the page.
 QImage renderScreen(const QString &applicationFolder, int code, double scale = 1);
 
 } // namespace abrevel

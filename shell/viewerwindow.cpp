@@ -23,8 +23,10 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace abrevel {
@@ -96,14 +98,23 @@ private:
 
 } // namespace
 
-LoadGeometry loadGeometry(const QRect &screen) {
+LoadGeometry loadGeometry(const QRect &screen, const QRect &available) {
+  const QRect area = available.isValid() ? available : screen;
   if (screen.width() <= 850)
-    return {true, screen};
-  const QSize frame(800, 600);
+    return {true, area};
+  QSize frame(800, 600);
+  if (frame.width() > area.width() || frame.height() > area.height()) {
+    // Smaller, so that every control is on the screen; the page inside
+    // scales down with it.
+    frame = area.width() * 600 <= area.height() * 800
+                ? QSize(area.width(), area.width() * 600 / 800)
+                : QSize(area.height() * 800 / 600, area.height());
+  }
   const int left = screen.x() + (screen.width() - frame.width()) / 2;
-  // A screen lower than the frame keeps the title bar on it.
-  const int top = std::max(screen.y(), screen.y() + (screen.height() - frame.height()) / 2);
-  return {false, QRect(QPoint(left, top), frame)};
+  const int top = screen.y() + (screen.height() - frame.height()) / 2;
+  return {false, QRect(QPoint(std::clamp(left, area.left(), area.right() + 1 - frame.width()),
+                              std::clamp(top, area.top(), area.bottom() + 1 - frame.height())),
+                       frame)};
 }
 
 std::unique_ptr<ChapterSource> handoffChapters(const QString &applicationFolder) {
@@ -125,11 +136,6 @@ ImageButton::ImageButton(QWidget *parent, const QString &name, const QRect &geom
   setFocusPolicy(Qt::NoFocus);
 }
 
-void ImageButton::setPicture(const QString &applicationFolder, WindowButton button) {
-  // As fine as the screen: the pixmap keeps the image's pixel ratio.
-  setPixmap(QPixmap::fromImage(buttonPicture(applicationFolder, button, devicePixelRatioF())));
-}
-
 void ImageButton::mousePressEvent(QMouseEvent *event) {
   m_pressed = true;
   event->accept();
@@ -142,7 +148,8 @@ void ImageButton::mouseReleaseEvent(QMouseEvent *event) {
   m_pressed = false;
   event->accept();
   if (onMouseUp)
-    onMouseUp(event->button(), event->modifiers(), at.x() * TwipsPerPixel, at.y() * TwipsPerPixel);
+    onMouseUp(event->button(), event->modifiers(), at.x() / m_pageScale * TwipsPerPixel,
+              at.y() / m_pageScale * TwipsPerPixel);
   if (click && onClick)
     onClick();
 }
@@ -185,23 +192,14 @@ ArrowFrame::ArrowFrame(QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Frame1"));
 }
 
-void ArrowFrame::paintEvent(QPaintEvent *) { QPainter(this).fillRect(rect(), windowBackColor()); }
-
 // ----- TitleBand ---------------------------------------------------------------
 
-TitleBand::TitleBand(const Page &page, QWidget *parent)
-    : QWidget(parent), m_page(page), m_canvas(QSize(TitleBandWidth, TitleBandHeight)) {
+TitleBand::TitleBand(QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("tito"));
   setGeometry(0, 0, TitleBandWidth, TitleBandHeight);
   QPalette colours = palette();
   colours.setColor(QPalette::Window, titleBandColor());
   setPalette(colours);
-}
-
-void TitleBand::paintEvent(QPaintEvent *) {
-  m_canvas.resize(size(), devicePixelRatioF());
-  tito_Paint(m_canvas, m_page.chapter);
-  QPainter(this).drawImage(0, 0, m_canvas.image());
 }
 
 // ----- ViewerWindow ------------------------------------------------------------
@@ -218,6 +216,8 @@ ViewerWindow::ViewerWindow(const QString &applicationFolder,
   colours.setColor(QPalette::Window, windowBackColor());
   setPalette(colours);
   resize(ReferenceClientSize);
+  // Down to a quarter of the page's size each way, still whole.
+  setMinimumSize(ReferenceClientSize / 4);
 
   attachWindowSurface(m_page, m_surface, applicationFolder);
 
@@ -231,16 +231,11 @@ ViewerWindow::ViewerWindow(const QString &applicationFolder,
                           QStringLiteral("précédent"));
   fbas->hide();
   fhaut->hide();
-  tito = new TitleBand(m_page, this);
+  tito = new TitleBand(this);
   Image3 = new ImageButton(tito, QStringLiteral("Image3"), PrintButtonRect,
                            QStringLiteral("Imprimer l'abrevel"));
   Image2 = new ImageButton(tito, QStringLiteral("Image2"), CloseButtonRect,
                            QStringLiteral("Fermer l'abrevel"));
-
-  fbas->setPicture(applicationFolder, WindowButton::Next);
-  fhaut->setPicture(applicationFolder, WindowButton::Previous);
-  Image3->setPicture(applicationFolder, WindowButton::Print);
-  Image2->setPicture(applicationFolder, WindowButton::Close);
 
   // The pointing hand over the four buttons, its hot spot at the fingertip.
   const QPixmap hand(folder + QStringLiteral("main.gif"));
@@ -311,7 +306,7 @@ bool ViewerWindow::Form_Load() {
   if (m_options.placeOnScreen) {
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (screen) {
-      const LoadGeometry geometry = loadGeometry(screen->geometry());
+      const LoadGeometry geometry = loadGeometry(screen->geometry(), screen->availableGeometry());
       m_settling = true;
       if (geometry.maximized) {
         // Filling the screen also where nothing maximizes windows.
@@ -339,7 +334,7 @@ bool ViewerWindow::Form_Load() {
   // No screen code for a chapter beyond 16 bits: the page stays empty.
   ignoreErrors([&] { m_page.screen = toInt16(m_page.chapter * 100 + 1); });
   clearWindow();
-  placeFrame1(m_requestedClient.isValid() ? m_requestedClient : size());
+  layoutPage();
   // The window opens with the keyboard on the page itself (no button
   // framed): a screen reader starts on the page, Tab goes to the buttons.
   setFocus(Qt::OtherFocusReason);
@@ -376,7 +371,9 @@ void ViewerWindow::Form_Paint() {
   fbas->setVisible(row->nextShown);
 }
 
-std::vector<ReadingItem> ViewerWindow::readCurrentScreen() { return readScreen(m_page, size()); }
+std::vector<ReadingItem> ViewerWindow::readCurrentScreen() {
+  return readScreen(m_page, ReferenceClientSize);
+}
 
 void ViewerWindow::nameScreen() {
   const int named = m_page.chapter * 10000 + m_page.screen;
@@ -466,10 +463,200 @@ void ViewerWindow::moveScreen(int step) {
 }
 
 void ViewerWindow::clearWindow() {
-  // The surface has the screen's own pixels: on a high-density screen more
-  // of them than the window's size, which the drawers keep seeing.
-  m_surface.resize(size(), devicePixelRatioF());
+  // The drawers see the page at its own size; the surface holds the device
+  // pixels it covers on the screen (more of them on a larger window, a
+  // zoomed page or a high-density screen).
+  m_surface.resize(ReferenceClientSize, deviceScale());
   m_surface.Cls();
+}
+
+double ViewerWindow::pageScale() const {
+  const double dpr = devicePixelRatioF();
+  // Above a ratio of 1 the window's size in its own pixels can be half a
+  // pixel more than the screen gives it: one device pixel is kept spare, so
+  // that the page is whole.
+  const double spare = dpr == 1.0 ? 0.0 : 1.0 / dpr;
+  return std::min(fitScale(QSizeF(width() - spare, height() - spare)) * m_zoom,
+                  MaxDeviceScale / dpr);
+}
+
+double ViewerWindow::deviceScale() const { return pageScale() * devicePixelRatioF(); }
+
+QRect ViewerWindow::devicePageRect() const {
+  const double dpr = devicePixelRatioF();
+  const double scale = deviceScale();
+  // The surface's image: scale times the page's pixels, the last one cut.
+  const QSize page(static_cast<int>(std::ceil(ReferenceClientSize.width() * scale - 1e-9)),
+                   static_cast<int>(std::ceil(ReferenceClientSize.height() * scale - 1e-9)));
+  const QSize client(qRound(width() * dpr), qRound(height() * dpr));
+  // Centred where it fits, scrolled where it does not; on whole device
+  // pixels, so that the surface goes to the screen pixel for pixel.
+  const auto place = [](int pageSize, int clientSize, double scroll) {
+    return pageSize <= clientSize ? (clientSize - pageSize) / 2 : -qRound(scroll);
+  };
+  return QRect(QPoint(place(page.width(), client.width(), m_scroll.x() * dpr),
+                      place(page.height(), client.height(), m_scroll.y() * dpr)),
+               page);
+}
+
+QRectF ViewerWindow::pageToWindow(const QRectF &rect) const {
+  const double dpr = devicePixelRatioF();
+  const QPointF origin = QPointF(devicePageRect().topLeft()) / dpr;
+  const double scale = pageScale();
+  return QRectF(origin + rect.topLeft() * scale, rect.size() * scale);
+}
+
+void ViewerWindow::layoutPage() {
+  // The scroll position within the part of the page beyond the window.
+  const double dpr = devicePixelRatioF();
+  const QSizeF page = QSizeF(devicePageRect().size()) / dpr;
+  const QPointF scroll(std::clamp(m_scroll.x(), 0.0, std::max(0.0, page.width() - width())),
+                       std::clamp(m_scroll.y(), 0.0, std::max(0.0, page.height() - height())));
+  m_scroll = scroll;
+
+  // Each control over its picture, its edges at the nearest pixels.
+  const auto place = [this](QWidget *control, const QRect &design, QPoint parentTopLeft) {
+    const QRectF at = pageToWindow(QRectF(design));
+    const QPoint topLeft(qRound(at.left()), qRound(at.top()));
+    const QPoint bottomRight(qRound(at.right()), qRound(at.bottom()));
+    control->setGeometry(QRect(topLeft - parentTopLeft, QSize(bottomRight.x() - topLeft.x(),
+                                                              bottomRight.y() - topLeft.y())));
+    return topLeft;
+  };
+  const QRect frame(arrowFramePosition(ReferenceClientSize), ArrowFrameDesignRect.size());
+  const QPoint frameAt = place(Frame1, frame, QPoint());
+  place(fhaut, PreviousArrowRect.translated(frame.topLeft()), frameAt);
+  place(fbas, NextArrowRect.translated(frame.topLeft()), frameAt);
+  const QPoint bandAt = place(tito, QRect(0, 0, TitleBandWidth, TitleBandHeight), QPoint());
+  place(Image3, PrintButtonRect, bandAt);
+  place(Image2, CloseButtonRect, bandAt);
+  const double scale = pageScale();
+  for (ImageButton *button : {fbas, fhaut, Image3, Image2})
+    button->setPageScale(scale);
+  m_laidOutScale = deviceScale();
+  update();
+}
+
+void ViewerWindow::setZoom(double zoom) {
+  if (zoom == m_zoom)
+    return;
+  // The point at the window's centre stays where it is on the page.
+  const double before = pageScale();
+  m_zoom = zoom;
+  const double ratio = pageScale() / before;
+  const QPointF centre(width() / 2.0, height() / 2.0);
+  m_scroll = (m_scroll + centre) * ratio - centre;
+  layoutPage();
+}
+
+void ViewerWindow::zoomIn() {
+  const double dpr = devicePixelRatioF();
+  for (const double step : ZoomSteps)
+    if (step > m_zoom && pageScale() / m_zoom * step * dpr <= MaxDeviceScale) {
+      setZoom(step);
+      return;
+    }
+}
+
+void ViewerWindow::zoomOut() {
+  double lower = ZoomSteps[0];
+  for (const double step : ZoomSteps)
+    if (step < m_zoom)
+      lower = step;
+  setZoom(lower);
+}
+
+void ViewerWindow::zoomToFit() { setZoom(ZoomSteps[0]); }
+
+void ViewerWindow::scrollBy(QPointF delta) {
+  m_scroll += delta;
+  layoutPage();
+}
+
+void ViewerWindow::scrollToShow(const QWidget *control) {
+  const QRect at(control->mapTo(this, QPoint(0, 0)), control->size());
+  QPointF delta;
+  if (at.right() >= width())
+    delta.rx() = at.right() + 1 - width();
+  if (at.left() + delta.x() < 0)
+    delta.rx() = at.left();
+  if (at.bottom() >= height())
+    delta.ry() = at.bottom() + 1 - height();
+  if (at.top() + delta.y() < 0)
+    delta.ry() = at.top();
+  if (!delta.isNull())
+    scrollBy(delta);
+}
+
+void ViewerWindow::toggleFullScreen() {
+  // Leaving full screen gives back the window as it was, maximized or not.
+  setWindowState(windowState() ^ Qt::WindowFullScreen);
+}
+
+bool ViewerWindow::viewKey(const QKeyEvent &key) {
+  const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+  const bool control = modifiers & Qt::ControlModifier;
+  const double line = 40, across = width() * 0.9, down = height() * 0.9;
+  switch (key.key()) {
+  case Qt::Key_Plus:
+  case Qt::Key_Equal:
+    if (!control)
+      return false;
+    zoomIn();
+    return true;
+  case Qt::Key_Minus:
+    if (!control)
+      return false;
+    zoomOut();
+    return true;
+  case Qt::Key_0:
+    if (!control)
+      return false;
+    zoomToFit();
+    return true;
+  case Qt::Key_F11:
+    toggleFullScreen();
+    return true;
+  case Qt::Key_Escape:
+    if (!(windowState() & Qt::WindowFullScreen))
+      return false;
+    toggleFullScreen();
+    return true;
+  case Qt::Key_Up:
+    scrollBy({0, -line});
+    return true;
+  case Qt::Key_Down:
+    scrollBy({0, line});
+    return true;
+  case Qt::Key_PageUp:
+    // With Alt a window's width sideways, as in a spreadsheet.
+    scrollBy(modifiers & Qt::AltModifier ? QPointF(-across, 0) : QPointF(0, -down));
+    return true;
+  case Qt::Key_PageDown:
+    scrollBy(modifiers & Qt::AltModifier ? QPointF(across, 0) : QPointF(0, down));
+    return true;
+  case Qt::Key_Home:
+    scrollBy(-m_scroll);
+    return true;
+  case Qt::Key_End:
+    scrollBy(QPointF(1e9, 1e9));
+    return true;
+  default:
+    return false;
+  }
+}
+
+void ViewerWindow::paintControls() {
+  const double scale = m_surface.pixelRatio();
+  if (m_controlPictures.pixelRatio != scale)
+    m_controlPictures = WindowControlPictures(m_page.applicationFolder, scale);
+  if (m_bandPicture.isNull() || m_bandPicture.devicePixelRatio() != scale ||
+      m_bandChapter != m_page.chapter) {
+    m_bandPicture = titleBandPicture(m_page.chapter, scale);
+    m_bandChapter = m_page.chapter;
+  }
+  paintWindowControls(m_surface.image(), m_bandPicture, m_controlPictures, !fhaut->isHidden(),
+                      !fbas->isHidden());
 }
 
 void ViewerWindow::setChapter(std::int16_t chapter) {
@@ -486,8 +673,6 @@ void ViewerWindow::end() {
     endProgram();
 }
 
-void ViewerWindow::placeFrame1(QSize client) { Frame1->move(arrowFramePosition(client)); }
-
 void ViewerWindow::fitFrameToDecoration() {
   if (!m_settling || !m_frameTarget.isValid() || !isVisible() ||
       (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
@@ -495,16 +680,18 @@ void ViewerWindow::fitFrameToDecoration() {
   const QRect frame = frameGeometry();
   const QSize decoration = frame.size() - geometry().size();
   // While the window manager takes the window in, the frame it reports
-  // can be anything: only a frame around the client is a decoration.
-  const bool plausible =
-      frame.contains(geometry()) && decoration.width() <= 200 && decoration.height() <= 200;
+  // can be anything: only a frame around the client is a decoration. No
+  // frame at all is a window manager that has not told yet (or none): the
+  // usual decoration stays assumed, so that a frame made to fit the screen
+  // never grows a client as large as that frame.
+  const bool plausible = frame.contains(geometry()) && !decoration.isNull() &&
+                         decoration.width() <= 200 && decoration.height() <= 200;
   if (!plausible || decoration == m_decoration)
     return;
   m_decoration = decoration;
   m_requestedClient = m_frameTarget.size() - decoration;
   resize(m_requestedClient);
   move(m_frameTarget.topLeft());
-  placeFrame1(m_requestedClient);
 }
 
 bool ViewerWindow::event(QEvent *event) {
@@ -531,12 +718,27 @@ bool ViewerWindow::event(QEvent *event) {
 void ViewerWindow::paintEvent(QPaintEvent *) {
   // The platform's erase, then the repaint handler, on the window's surface;
   // during a page turn, which has just drawn it, the surface is shown as it is.
-  if (!m_surfaceDrawn || m_surface.size() != size() ||
-      m_surface.pixelRatio() != devicePixelRatioF()) {
+  if (!m_surfaceDrawn || m_surface.size() != ReferenceClientSize ||
+      m_surface.pixelRatio() != deviceScale()) {
     clearWindow();
     Form_Paint();
   }
-  QPainter(this).drawImage(0, 0, m_surface.image());
+  // A window moved to a screen of another density places its controls anew.
+  if (m_laidOutScale != deviceScale())
+    layoutPage();
+  paintControls();
+  // The page pixel for pixel on the screen's, the margin around it in the
+  // window's colour.
+  const double dpr = devicePixelRatioF();
+  const QRect page = devicePageRect();
+  QPainter painter(this);
+  const QRect client(QPoint(0, 0), QSize(qRound(width() * dpr), qRound(height() * dpr)));
+  painter.scale(1 / dpr, 1 / dpr);
+  for (const QRect &margin : QRegion(client).subtracted(page))
+    painter.fillRect(margin, windowBackColor());
+  const QImage &surface = m_surface.image();
+  painter.drawImage(QRectF(page), surface, QRectF(surface.rect()));
+  painter.end();
   // The window manager may tell its decoration only once the window is on
   // the screen, without moving or resizing it: look again after painting.
   if (m_settling && m_frameTarget.isValid())
@@ -545,10 +747,8 @@ void ViewerWindow::paintEvent(QPaintEvent *) {
 
 void ViewerWindow::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
-  // Maximized at load: the frame goes to the bottom centre of the size the
-  // window is given.
-  if (m_settling && (windowState() & Qt::WindowMaximized))
-    placeFrame1(size());
+  // The page follows the window's size.
+  layoutPage();
 }
 
 void ViewerWindow::closeEvent(QCloseEvent *event) {
@@ -561,16 +761,42 @@ void ViewerWindow::closeEvent(QCloseEvent *event) {
 void ViewerWindow::keyPressEvent(QKeyEvent *event) {
   const int code = keyCodeOf(*event);
   if (code == 0) {
-    QWidget::keyPressEvent(event);
+    if (viewKey(*event))
+      event->accept();
+    else
+      QWidget::keyPressEvent(event);
     return;
   }
   Form_KeyDown(code, event->modifiers());
   event->accept();
 }
 
+void ViewerWindow::wheelEvent(QWheelEvent *event) {
+  // With Ctrl the wheel zooms; otherwise it scrolls, sideways with Shift.
+  const QPoint angle = event->angleDelta();
+  if (event->modifiers() & Qt::ControlModifier) {
+    if (angle.y() > 0)
+      zoomIn();
+    else if (angle.y() < 0)
+      zoomOut();
+    event->accept();
+    return;
+  }
+  // Three lines of 20 pixels a notch of the wheel (120 eighths of a degree).
+  QPointF delta =
+      event->pixelDelta().isNull() ? QPointF(angle) / 2.0 : QPointF(event->pixelDelta());
+  if ((event->modifiers() & Qt::ShiftModifier) && delta.x() == 0)
+    delta = QPointF(delta.y(), 0);
+  scrollBy(-delta);
+  event->accept();
+}
+
 bool ViewerWindow::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::MouseButtonPress)
     m_settling = false;
+  // A button the keyboard reaches is brought into view.
+  if (event->type() == QEvent::FocusIn && watched->isWidgetType())
+    scrollToShow(static_cast<QWidget *>(watched));
   if (event->type() == QEvent::KeyPress) {
     m_settling = false;
     auto *key = static_cast<QKeyEvent *>(event);
@@ -578,6 +804,8 @@ bool ViewerWindow::eventFilter(QObject *watched, QEvent *event) {
       Form_KeyDown(keyCodeOf(*key), key->modifiers());
       return true;
     }
+    if (viewKey(*key))
+      return true;
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -2,10 +2,18 @@
 // teal title band with the print and close buttons across the top, and the
 // previous and next arrows in a small frame at the bottom centre.
 //
-// Drawing model: the window's surface is a RasterCanvas of the client size;
-// every repaint erases it to the background colour, runs Form_Paint (which
-// draws the current screen on it through the page drawers) and shows it.
-// Nothing is kept between repaints but the page state.
+// Drawing model: the window's surface is a RasterCanvas of the page's size
+// (ReferenceClientSize) holding as many device pixels as the page covers
+// on the screen; every repaint erases it to the background colour, runs
+// Form_Paint (which draws the current screen on it through the page
+// drawers), paints the band, buttons and arrows over it and shows it,
+// centred, the margin in the background colour. Nothing is kept between
+// repaints but the page state and the controls' pictures.
+//
+// The page scales to fit the window (fitScale), times the reader's zoom;
+// a page larger than the window scrolls. The controls are widgets placed
+// over their pictures on the page, for the pointer, the keyboard's focus
+// and assistive technology; they paint nothing but the focus mark.
 //
 // The window takes its chapter from a ChapterSource: the hand-off file
 // TEMPO.SPC when it runs as the viewer, a fixed chapter when it renders a
@@ -30,14 +38,17 @@
 
 namespace abrevel {
 
-// Where the window goes at load, from the screen's size in pixels: on a
-// screen wider than 850 pixels an 800 × 600 frame centred on the screen
-// (kept inside it when the screen is lower than 600), otherwise maximized.
+// Where the window goes at load, from the screen's size in pixels (the
+// platform's device-independent pixels) and the part of it left to windows
+// by panels and docks: on a screen wider than 850 pixels an 800 × 600 frame
+// centred on the screen, made smaller, in the same proportions, where the
+// available area is smaller, and kept inside that area; otherwise
+// maximized (the frame is then the available area).
 struct LoadGeometry {
   bool maximized = false;
   QRect frame; // the outer frame, title bar and borders included
 };
-LoadGeometry loadGeometry(const QRect &screen);
+LoadGeometry loadGeometry(const QRect &screen, const QRect &available);
 
 // The window's three accesses to the chapter.
 class ChapterSource {
@@ -65,9 +76,9 @@ std::unique_ptr<ChapterSource> fixedChapter(std::int16_t chapter);
 class ImageButton : public QLabel {
 public:
   ImageButton(QWidget *parent, const QString &name, const QRect &geometry, const QString &toolTip);
-  // Shows the button's picture from the application folder, or its plain
-  // drawn substitute.
-  void setPicture(const QString &applicationFolder, WindowButton button);
+  // Window pixels per page pixel: a release point is given in the page's
+  // twips whatever the button's size on the screen.
+  void setPageScale(double scale) { m_pageScale = scale; }
 
   std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, double x, double y)> onMouseUp;
   std::function<void()> onClick;
@@ -88,36 +99,22 @@ protected:
 
 private:
   bool m_pressed = false;
+  double m_pageScale = 1.0;
   QColor m_focusColour = QColor(0, 0, 0);
 };
 
-// The window's controls paint every pixel of their rectangles themselves
-// but do not say so to the widget system: a control marked opaque is cut out
-// of the window's own paint, whose surface then no longer goes to the
-// screen in one copy but line by line through the painter's clip, spread
-// over a pool of threads at every repaint.
-
-// The arrows' frame: a plain rectangle in the window's background colour.
+// The arrows' frame and the title band: where they lie on the page. The
+// window paints them with the page; as controls they are transparent (a
+// control marked opaque would be cut out of the window's own paint, whose
+// surface would then no longer go to the screen in one copy).
 class ArrowFrame : public QWidget {
 public:
   explicit ArrowFrame(QWidget *parent);
-
-protected:
-  void paintEvent(QPaintEvent *event) override;
 };
 
-// The title band control: repaints itself with the chapter current in the
-// page state at that moment.
 class TitleBand : public QWidget {
 public:
-  TitleBand(const Page &page, QWidget *parent);
-
-protected:
-  void paintEvent(QPaintEvent *event) override;
-
-private:
-  const Page &m_page;
-  RasterCanvas m_canvas;
+  explicit TitleBand(QWidget *parent);
 };
 
 class ViewerWindow : public QWidget {
@@ -157,6 +154,23 @@ public:
   RasterCanvas &surface() { return m_surface; }
   // The current screen as a reader gets it (see readScreen), drawn afresh.
   std::vector<ReadingItem> readCurrentScreen();
+  // Window pixels per page pixel: the page fitted to the window, times the
+  // zoom (1 fits the page to the window).
+  double pageScale() const;
+  double zoom() const { return m_zoom; }
+  // Where a rectangle of the page lies in the window, at the page's scale
+  // and scroll position.
+  QRectF pageToWindow(const QRectF &rect) const;
+  // The page's scroll position in window pixels: (0, 0) shows its top
+  // left; nonzero only where the page is larger than the window.
+  QPointF scrollPosition() const { return m_scroll; }
+  void zoomIn();
+  void zoomOut();
+  void zoomToFit();
+  void scrollBy(QPointF delta);
+  // Full screen, for a projector; again, back to the window as it was.
+  void toggleFullScreen();
+
   // True once the program has been ended (no chapter, or unloaded).
   bool ended() const { return m_ended; }
   bool unloaded() const { return m_unloaded; }
@@ -178,6 +192,7 @@ protected:
   void resizeEvent(QResizeEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
+  void wheelEvent(QWheelEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -194,8 +209,21 @@ private:
   void clearWindow();
   void setChapter(std::int16_t chapter);
   void end();
-  void placeFrame1(QSize client);
   void fitFrameToDecoration();
+  // The keys that move the view: zoom, scrolling, full screen. True when
+  // the key was one of them.
+  bool viewKey(const QKeyEvent &key);
+  void setZoom(double zoom);
+  // Device pixels per page pixel, the page's size and top left in device
+  // pixels of the window.
+  double deviceScale() const;
+  QRect devicePageRect() const;
+  // Scroll position kept within the page, the controls moved over their
+  // pictures; the window repainted when anything changed.
+  void layoutPage();
+  // Scrolls as little as shows the whole of a control.
+  void scrollToShow(const QWidget *control);
+  void paintControls();
 
   Options m_options;
   std::unique_ptr<ChapterSource> m_chapters;
@@ -214,6 +242,14 @@ private:
   QSize m_decoration;
   QSize m_requestedClient;
   bool m_settling = false;
+  double m_zoom = 1.0;
+  QPointF m_scroll;
+  double m_laidOutScale = 0; // the device scale the controls were placed at
+  // The controls' pictures at the surface's pixel ratio, and the band's
+  // for the chapter it names.
+  WindowControlPictures m_controlPictures;
+  QImage m_bandPicture;
+  std::int16_t m_bandChapter = 0;
 };
 
 } // namespace abrevel

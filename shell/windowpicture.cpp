@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace abrevel {
@@ -69,6 +70,15 @@ QPoint arrowFramePosition(QSize client) {
   return QPoint((client.width() - ArrowFrameDesignRect.width()) / 2, client.height() - 35);
 }
 
+double fitScale(QSizeF client) {
+  const double fit = std::min(client.width() / ReferenceClientSize.width(),
+                              client.height() / ReferenceClientSize.height());
+  if (fit >= 1.0 && fit < 1.05)
+    return 1.0;
+  // Even a window shrunk to nothing keeps a page to draw.
+  return std::max(fit, 0.05);
+}
+
 QString buttonPictureName(WindowButton button) {
   switch (button) {
   case WindowButton::Next:
@@ -95,6 +105,7 @@ QImage buttonPicture(const QString &applicationFolder, WindowButton button, doub
     fine.setDevicePixelRatio(pixelRatio);
     fine.fill(Qt::transparent);
     QPainter p(&fine);
+    scaleToPixelRatio(p, fine);
     paintPictureImage(p, picture, QRectF(QPointF(0, 0), QSizeF(picture.size())), false, file);
     return fine;
   }
@@ -104,6 +115,7 @@ QImage buttonPicture(const QString &applicationFolder, WindowButton button, doub
   picture.setDevicePixelRatio(pixelRatio);
   picture.fill(Qt::transparent);
   QPainter p(&picture);
+  scaleToPixelRatio(p, picture);
   switch (button) {
   case WindowButton::Next:
     drawArrow(p, true);
@@ -183,34 +195,46 @@ std::vector<ReadingItem> readScreen(Page &page, QSize client) {
   return items;
 }
 
+WindowControlPictures::WindowControlPictures(const QString &applicationFolder, double ratio)
+    : pixelRatio(ratio), previous(buttonPicture(applicationFolder, WindowButton::Previous, ratio)),
+      next(buttonPicture(applicationFolder, WindowButton::Next, ratio)),
+      print(buttonPicture(applicationFolder, WindowButton::Print, ratio)),
+      close(buttonPicture(applicationFolder, WindowButton::Close, ratio)) {}
+
+QImage titleBandPicture(std::int16_t chapter, double pixelRatio) {
+  RasterCanvas band(QSize(TitleBandWidth, TitleBandHeight), 96.0, pixelRatio);
+  tito_Paint(band, chapter);
+  return band.image();
+}
+
 void paintWindowControls(QImage &client, std::int16_t chapter, const QString &applicationFolder,
                          bool previousShown, bool nextShown) {
   const double ratio = client.devicePixelRatio();
-  RasterCanvas band(QSize(TitleBandWidth, TitleBandHeight), 96.0, ratio);
-  tito_Paint(band, chapter);
+  paintWindowControls(client, titleBandPicture(chapter, ratio),
+                      WindowControlPictures(applicationFolder, ratio), previousShown, nextShown);
+}
 
+void paintWindowControls(QImage &client, const QImage &band, const WindowControlPictures &pictures,
+                         bool previousShown, bool nextShown) {
+  // The client's size in its own pixels: a finer image holds its ratio
+  // times them, the last one cut where the ratio is not whole.
+  const double ratio = client.devicePixelRatio();
+  const QSize size(static_cast<int>(std::floor(client.width() / ratio + 1e-9)),
+                   static_cast<int>(std::floor(client.height() / ratio + 1e-9)));
   QPainter painter(&client);
-  // The frame sits in the client area's pixels, not in the image's finer ones.
-  // The image holds ratio times them each way, the last one cut where the
-  // ratio is not whole.
-  const QSize area(static_cast<int>(std::floor(client.width() / ratio + 1e-6)),
-                   static_cast<int>(std::floor(client.height() / ratio + 1e-6)));
-  const QRect frame(arrowFramePosition(area), ArrowFrameDesignRect.size());
+  scaleToPixelRatio(painter, client);
+  const QRect frame(arrowFramePosition(size), ArrowFrameDesignRect.size());
   painter.fillRect(frame, windowBackColor());
   painter.setClipRect(frame);
   if (previousShown)
-    paintButton(painter, PreviousArrowRect.translated(frame.topLeft()),
-                buttonPicture(applicationFolder, WindowButton::Previous, ratio));
+    paintButton(painter, PreviousArrowRect.translated(frame.topLeft()), pictures.previous);
   if (nextShown)
-    paintButton(painter, NextArrowRect.translated(frame.topLeft()),
-                buttonPicture(applicationFolder, WindowButton::Next, ratio));
+    paintButton(painter, NextArrowRect.translated(frame.topLeft()), pictures.next);
 
   painter.setClipRect(QRect(0, 0, TitleBandWidth, TitleBandHeight));
-  painter.drawImage(0, 0, band.image());
-  paintButton(painter, PrintButtonRect,
-              buttonPicture(applicationFolder, WindowButton::Print, ratio));
-  paintButton(painter, CloseButtonRect,
-              buttonPicture(applicationFolder, WindowButton::Close, ratio));
+  painter.drawImage(0, 0, band);
+  paintButton(painter, PrintButtonRect, pictures.print);
+  paintButton(painter, CloseButtonRect, pictures.close);
 }
 
 } // namespace abrevel

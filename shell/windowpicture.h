@@ -58,6 +58,21 @@ inline constexpr QRect NextArrowRect = fromTwips(1200, 0, 480, 480);
 // frame ends 2 pixels above the bottom edge.
 QPoint arrowFramePosition(QSize client);
 
+// The page the window shows, band, drawing, buttons and arrows as one, is
+// ReferenceClientSize pixels at its own size; a window of another size
+// shows it scaled. The scale that fits it into a client area: the largest
+// that keeps it whole, except that a page with less than 5 % to spare keeps
+// its own pixels (an 800 × 600 frame whose window manager draws a thinner
+// decoration than the usual one), centred in that little margin.
+double fitScale(QSizeF client);
+
+// The zoom steps a reader goes through with Ctrl++ and Ctrl+-, in times the
+// page fitted to the window (1, the window's own fit, to 4).
+inline constexpr double ZoomSteps[] = {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 4.0};
+// The finest the window draws its page: this many device pixels to a page
+// pixel (a page of 6272 × 4488 device pixels), whatever the zoom.
+inline constexpr double MaxDeviceScale = 8.0;
+
 // The four buttons and their pictures in the application folder.
 enum class WindowButton { Next, Previous, Print, Close };
 QString buttonPictureName(WindowButton button); // "fbas.gif" and so on
@@ -98,6 +113,19 @@ std::vector<ReadingItem> readScreen(Page &page, QSize client);
 // print and close buttons. A client image finer than its size
 // (QImage::devicePixelRatio) gets controls drawn as finely.
 void paintWindowControls(QImage &client, std::int16_t chapter, const QString &applicationFolder,
+                         bool previousShown, bool nextShown);
+
+// The same, with the band and the buttons' pictures made beforehand at the
+// client image's pixel ratio: the window keeps them from one repaint to the
+// next.
+struct WindowControlPictures {
+  WindowControlPictures() = default;
+  WindowControlPictures(const QString &applicationFolder, double pixelRatio);
+  double pixelRatio = 0;
+  QImage previous, next, print, close;
+};
+QImage titleBandPicture(std::int16_t chapter, double pixelRatio);
+void paintWindowControls(QImage &client, const QImage &band, const WindowControlPictures &pictures,
                          bool previousShown, bool nextShown);
 
 } // namespace abrevel

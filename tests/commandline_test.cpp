@@ -59,7 +59,10 @@ TEST(CommandLine, ParsesTheThreeModes) {
   for (const auto &[arguments, scale] :
        {std::pair{QStringList{"--scale", "2", "--render-screen", "101", "a.png"}, 2.0},
         std::pair{QStringList{"--render-screen", "101", "a.png", "--scale", "1,5"}, 1.5},
-        std::pair{QStringList{"--render-screen", "101", "a.png", "--scale", "4.0"}, 4.0}}) {
+        std::pair{QStringList{"--render-screen", "101", "a.png", "--scale", "4.0"}, 4.0},
+        std::pair{QStringList{"--render-screen", "101", "a.png", "--scale", "0,25"}, 0.25},
+        std::pair{QStringList{"--render-screen", "101", "a.png", "--scale", "1.889483065953654"},
+                  1.889483065953654}}) {
     p = parseCommandLine(arguments);
     ASSERT_TRUE(p.ok()) << p.error.toStdString();
     EXPECT_EQ(p.command.scale, scale);
@@ -103,7 +106,7 @@ TEST(CommandLine, BadArgumentsGetOneLineAndStatusTwo) {
       {"--app-folder", dir.filePath(QStringLiteral("missing"))},
       {"--app-folder", dir.path(), "--app-folder", dir.path()},
       {"--render-screen", "101", png, "--scale"},
-      {"--render-screen", "101", png, "--scale", "0.99"},
+      {"--render-screen", "101", png, "--scale", "0.24"},
       {"--render-screen", "101", png, "--scale", "4,01"},
       {"--render-screen", "101", png, "--scale", "-2"},
       {"--render-screen", "101", png, "--scale", "2x"},

@@ -89,10 +89,13 @@ ended() { # ended WHAT STATUS EXPECTED-FILE
 
 start
 await_window "start"
-# The arrow frame at the bottom centre: the previous arrow at its left, the
-# next arrow 80 pixels further; the close button on the title band.
-frameLeft=$(((WIDTH - 113) / 2))
-frameTop=$((HEIGHT - 35))
+# The page (784 × 561 pixels, at its own size in a window of 800 × 600)
+# centred in the window; its arrow frame at its bottom centre: the previous
+# arrow at its left, the next arrow 80 pixels further; the close button on
+# the title band.
+pageX=$(((WIDTH - 784) / 2)) pageY=$(((HEIGHT - 561) / 2))
+frameLeft=$((pageX + 335))
+frameTop=$((pageY + 526))
 previousX=$((frameLeft + 16)) nextX=$((frameLeft + 96)) arrowY=$((frameTop + 16))
 
 shot() { import -window "$window" "$work/shot.png" 2>/dev/null; }
@@ -104,7 +107,8 @@ arrow() {
 }
 # A fingerprint of the page: the window less the band and the arrow frame.
 page() {
-  convert "$work/shot.png" -crop "${WIDTH}x$((frameTop - 41))+0+41" +repage rgb:- | md5sum |
+  convert "$work/shot.png" -crop "${WIDTH}x$((frameTop - pageY - 41))+0+$((pageY + 41))" +repage \
+    rgb:- | md5sum |
     cut -d' ' -f1
 }
 # Waits until the window shows the arrows expected and a page that differs
@@ -149,7 +153,7 @@ expect "previous arrow clicked: screen 201 again" hidden shown same "$first"
 
 # ----- Closing, and what it leaves in TEMPO.SPC -----------------------------------
 flags='record 18 "NON", record 25 " 0"'
-click 760 20
+click $((pageX + 760)) $((pageY + 20))
 ended "close button" 0 "$work/expected.spc" "$flags"
 
 # ----- Termination signals, at start-up, with the window open, in the printer dialog
@@ -179,7 +183,7 @@ written before the display answered"
 
   start
   await_window "SIG$signal, printer dialog"
-  click 720 16
+  click $((pageX + 720)) $((pageY + 16))
   dialog=""
   for _ in $(seq 100); do
     dialog="$(xdotool search --onlyvisible --name "^Imprimer l'abrevel\$" 2>/dev/null)" || true

@@ -2,15 +2,17 @@
 # $exe first).
 
 # Starts an X server (Xvfb) on a free display, its number chosen by the
-# server itself, with its log in $work/xvfb.log; sets xvfb (its pid) and
-# DISPLAY. Where no X server can start, the calling test is skipped (exit
-# status 77) and says why.
-start_xvfb() {
+# server itself, with its log in $work/xvfb.log, its screen SIZE pixels
+# (1024x768 unless given); sets xvfb (its pid) and DISPLAY. Where no X
+# server can start, the calling test is skipped (exit status 77) and says
+# why.
+start_xvfb() { # start_xvfb [SIZE]
   if ! command -v Xvfb >/dev/null; then
     echo "SKIP: Xvfb is not installed (Debian package xvfb), so no X server can start"
     exit 77
   fi
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" \
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset 3>"$work/display" \
     2>"$work/xvfb.log" &
   xvfb=$!
   for _ in $(seq 100); do

@@ -2,6 +2,7 @@
 // start-up and shutdown through TEMPO.SPC, page turns by arrow releases and
 // keys (synthetic Qt events), chapter changes written while it is open.
 // Nothing here depends on what a page drawer draws.
+#include "shell/accessibility.h"
 #include "shell/commandline.h"
 #include "shell/handoff.h"
 #include "shell/screentable.h"
@@ -9,16 +10,22 @@
 #include "shell/viewerwindow.h"
 #include "toolkit/rastercanvas.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <functional>
 #include <memory>
 
 using namespace abrevel;
@@ -118,33 +125,41 @@ TEST_F(ViewerTest, LoadOpensTheChaptersFirstScreen) {
   EXPECT_EQ(recordText(RunningFlagRecord), QByteArray("OUI"));
   // The arrow frame at the bottom centre of the client area.
   EXPECT_EQ(w->Frame1->geometry(), QRect((w->width() - 113) / 2, w->height() - 35, 113, 33));
-  // It stays there when the window is resized.
-  const QPoint placed = w->Frame1->pos();
-  w->resize(600, 450);
-  EXPECT_EQ(w->Frame1->pos(), placed);
+  // Shown, it follows the page when the window is resized: twice the size,
+  // twice the page.
+  w->show();
+  w->resize(ReferenceClientSize * 2);
+  EXPECT_EQ(w->Frame1->geometry(), QRect(2 * 335, 2 * 526, 2 * 113, 2 * 33));
 }
 
-TEST(LoadGeometry, CentredFrameOnWideScreensMaximizedOtherwise) {
+TEST(LoadGeometry, CentredFrameOnWideScreensMaximizedOtherwiseAlwaysOnTheScreen) {
   const struct {
-    QRect screen;
+    QRect screen, available;
     bool maximized;
     QRect frame;
   } cases[] = {
-      {QRect(0, 0, 1024, 768), false, QRect(112, 84, 800, 600)},
-      {QRect(0, 0, 1920, 1080), false, QRect(560, 240, 800, 600)},
-      {QRect(0, 0, 851, 640), false, QRect(25, 20, 800, 600)},
-      {QRect(1920, 0, 1280, 1024), false, QRect(2160, 212, 800, 600)},
-      {QRect(0, 0, 1280, 500), false, QRect(240, 0, 800, 600)},
-      {QRect(0, 0, 850, 1000), true, QRect(0, 0, 850, 1000)},
-      {QRect(0, 0, 800, 600), true, QRect(0, 0, 800, 600)},
-      {QRect(0, 0, 640, 480), true, QRect(0, 0, 640, 480)},
+      {QRect(0, 0, 1024, 768), {}, false, QRect(112, 84, 800, 600)},
+      {QRect(0, 0, 1920, 1080), {}, false, QRect(560, 240, 800, 600)},
+      {QRect(0, 0, 851, 640), {}, false, QRect(25, 20, 800, 600)},
+      {QRect(1920, 0, 1280, 1024), {}, false, QRect(2160, 212, 800, 600)},
+      // A panel at the top: the centred frame clears it.
+      {QRect(0, 0, 1920, 1080), QRect(0, 32, 1920, 1048), false, QRect(560, 240, 800, 600)},
+      {QRect(0, 0, 1024, 620), QRect(0, 0, 1024, 600), false, QRect(112, 0, 800, 600)},
+      // Lower than the frame: smaller, in the same proportions.
+      {QRect(0, 0, 1280, 500), {}, false, QRect(307, 0, 666, 500)},
+      // A netbook with its panel at the bottom.
+      {QRect(0, 0, 1024, 600), QRect(0, 0, 1024, 570), false, QRect(132, 0, 760, 570)},
+      // 1920 × 1080 at a device pixel ratio of 2, with a panel at the top.
+      {QRect(0, 0, 960, 540), QRect(0, 20, 960, 520), false, QRect(133, 20, 693, 520)},
+      {QRect(0, 0, 850, 1000), {}, true, QRect(0, 0, 850, 1000)},
+      {QRect(0, 0, 800, 600), {}, true, QRect(0, 0, 800, 600)},
+      {QRect(0, 0, 800, 480), QRect(0, 0, 800, 450), true, QRect(0, 0, 800, 450)},
   };
   for (const auto &c : cases) {
-    const LoadGeometry g = loadGeometry(c.screen);
-    EXPECT_EQ(g.maximized, c.maximized) << c.screen.width();
-    if (!c.maximized) {
-      EXPECT_EQ(g.frame, c.frame) << c.screen.width();
-    }
+    const LoadGeometry g = loadGeometry(c.screen, c.available);
+    EXPECT_EQ(g.maximized, c.maximized) << c.screen.width() << "x" << c.screen.height();
+    EXPECT_EQ(g.frame, c.frame) << c.screen.width() << "x" << c.screen.height();
+    EXPECT_TRUE((c.available.isValid() ? c.available : c.screen).contains(g.frame));
   }
 }
 
@@ -263,13 +278,14 @@ TEST_F(ViewerTest, ChapterWithoutScreensShowsAnEmptyPageAndTheDefaultTitle) {
   EXPECT_EQ(w->page().chapter, 20);
   // No table row: nothing drawn and the arrows as they were.
   EXPECT_EQ(navigation(*w), (Navigation{2001, true, false}));
+  // The page between the band and the arrows' frame is blank.
   const QImage page = w->surface().image();
-  for (int y = 0; y < page.height(); ++y)
+  for (int y = TitleBandHeight; y < w->Frame1->y(); ++y)
     for (int x = 0; x < page.width(); ++x)
       ASSERT_EQ(page.pixel(x, y), windowBackColor().rgb()) << x << "," << y;
 
   // The band, left of its buttons, shows the default title.
-  const QImage band = w->tito->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage band = w->grab(w->tito->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
   RasterCanvas expected(QSize(TitleBandWidth, TitleBandHeight));
   tito_Paint(expected, 20);
   const QRect title(0, 0, 690, TitleBandHeight);
@@ -435,5 +451,222 @@ TEST(WindowPicture, HeadlessRenderIsWhatTheWindowShows) {
       const QImage rendered = renderScreen(folder, row.code).convertToFormat(QImage::Format_RGB32);
       EXPECT_TRUE(rendered == shown) << "screen " << row.code;
     }
+  }
+}
+
+namespace {
+
+// The window's picture as the headless renderer would give it at the page's
+// scale: that picture centred on the client area, or cut where it scrolls,
+// the margin in the window's colour.
+QImage expectedWindow(QSize client, int code, double scale, QPoint pageAt) {
+  QImage expected(client, QImage::Format_RGB32);
+  expected.fill(windowBackColor());
+  QImage page = renderScreen(QStringLiteral(ABREVEL_APP_DIR), code, scale)
+                    .convertToFormat(QImage::Format_RGB32);
+  page.setDevicePixelRatio(1);
+  QPainter(&expected).drawImage(pageAt, page);
+  return expected;
+}
+
+QImage shownWindow(ViewerWindow &w) {
+  QImage shown(w.size(), QImage::Format_RGB32);
+  w.render(&shown);
+  return shown;
+}
+
+std::unique_ptr<ViewerWindow> windowAt(QSize client, int code) {
+  auto w = std::make_unique<ViewerWindow>(QStringLiteral(ABREVEL_APP_DIR),
+                                          fixedChapter(static_cast<std::int16_t>(code / 100)),
+                                          ViewerWindow::Options{false, false});
+  w->resize(client);
+  EXPECT_TRUE(w->Form_Load());
+  w->show();
+  w->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  for (int screen = code / 100 * 100 + 1; screen < code; ++screen)
+    QTest::keyClick(w.get(), Qt::Key_Right);
+  EXPECT_EQ(w->page().screen, code);
+  return w;
+}
+
+} // namespace
+
+// The page, band, drawing, buttons and arrows, scales to the largest size
+// that fits the window, centred: what the window shows is the screen
+// rendered at that scale (drawn at it, not stretched), and every control
+// lies over its picture, inside the window.
+TEST(PageAtAnySize, FitsTheWindowCentredAndDrawnAtItsScale) {
+  const struct {
+    QSize client;
+    double scale;
+  } sizes[] = {
+      {ReferenceClientSize, 1.0},
+      {{800, 577}, 1.0}, // a thinner decoration: the page keeps its pixels
+      {{1568, 1122}, 2.0},
+      {{1920, 1060}, 1060.0 / 561},
+      {{800, 440}, 440.0 / 561},
+      {{600, 900}, 600.0 / 784},
+  };
+  for (const auto &s : sizes) {
+    for (const int code : {1401, 1402}) {
+      SCOPED_TRACE(testing::Message()
+                   << s.client.width() << "x" << s.client.height() << " " << code);
+      auto w = windowAt(s.client, code);
+      EXPECT_DOUBLE_EQ(w->pageScale(), s.scale);
+      const QSize page(static_cast<int>(std::ceil(784 * s.scale - 1e-9)),
+                       static_cast<int>(std::ceil(561 * s.scale - 1e-9)));
+      const QPoint at((s.client.width() - page.width()) / 2,
+                      (s.client.height() - page.height()) / 2);
+      EXPECT_TRUE(shownWindow(*w) == expectedWindow(s.client, code, s.scale, at));
+      for (QWidget *control : {w->Frame1, static_cast<QWidget *>(w->tito)}) {
+        EXPECT_TRUE(w->rect().contains(control->geometry())) << control->objectName().toStdString();
+      }
+      const QRectF next = w->pageToWindow(
+          QRectF(NextArrowRect.translated(arrowFramePosition(ReferenceClientSize))));
+      EXPECT_LE(
+          (QRectF(w->fbas->mapTo(w.get(), QPoint(0, 0)), w->fbas->size()).center() - next.center())
+              .manhattanLength(),
+          1.0);
+      // A screen reader finds the band's title where the band shows.
+      QAccessibleInterface *document = screenDocument(w.get());
+      ASSERT_NE(document, nullptr);
+      ASSERT_GT(document->childCount(), 0);
+      const QRectF band = w->pageToWindow(QRectF(0, 0, TitleBandWidth, TitleBandHeight));
+      EXPECT_EQ(document->child(0)->rect(),
+                QRect(w->mapToGlobal(band.topLeft().toPoint()), band.size().toSize()));
+    }
+  }
+}
+
+// Ctrl++ enlarges the page in steps beyond 200 %, Ctrl+- shrinks it back,
+// Ctrl+0 fits it again; a page larger than the window scrolls with the keys
+// and the wheel, Left and Right still turn pages, and a button the keyboard
+// reaches comes into view.
+TEST(PageAtAnySize, ZoomScrollsAndKeepsEveryControlReachable) {
+  auto w = windowAt(ReferenceClientSize, 1401);
+  const auto ctrl = [&](Qt::Key key) { QTest::keyClick(w.get(), key, Qt::ControlModifier); };
+  std::vector<double> zooms;
+  for (int i = 0; i < 9; ++i) {
+    ctrl(Qt::Key_Plus);
+    zooms.push_back(w->zoom());
+  }
+  EXPECT_EQ(zooms, (std::vector<double>{1.25, 1.5, 1.75, 2, 2.5, 3, 4, 4, 4}));
+  ctrl(Qt::Key_Minus);
+  EXPECT_EQ(w->zoom(), 3);
+  ctrl(Qt::Key_0);
+  EXPECT_EQ(w->zoom(), 1);
+  EXPECT_EQ(w->scrollPosition(), QPointF(0, 0));
+  ctrl(Qt::Key_Minus);
+  EXPECT_EQ(w->zoom(), 1);
+  ctrl(Qt::Key_Equal);
+  ctrl(Qt::Key_Equal);
+  ctrl(Qt::Key_Equal);
+  ctrl(Qt::Key_Equal);
+  ASSERT_EQ(w->pageScale(), 2);
+
+  // Home shows the top left, End the bottom right: the window shows that
+  // part of the screen drawn at twice its size.
+  QTest::keyClick(w.get(), Qt::Key_Home);
+  EXPECT_EQ(w->scrollPosition(), QPointF(0, 0));
+  EXPECT_TRUE(shownWindow(*w) == expectedWindow(w->size(), 1401, 2, QPoint(0, 0)));
+  QTest::keyClick(w.get(), Qt::Key_End);
+  EXPECT_EQ(w->scrollPosition(), QPointF(784, 561));
+  EXPECT_TRUE(shownWindow(*w) == expectedWindow(w->size(), 1401, 2, QPoint(-784, -561)));
+
+  const struct {
+    const char *what;
+    std::function<void()> act;
+    QPointF scroll;
+  } moves[] = {
+      {"Home", [&] { QTest::keyClick(w.get(), Qt::Key_Home); }, {0, 0}},
+      {"Down", [&] { QTest::keyClick(w.get(), Qt::Key_Down); }, {0, 40}},
+      {"Up", [&] { QTest::keyClick(w.get(), Qt::Key_Up); }, {0, 0}},
+      {"Up at the top", [&] { QTest::keyClick(w.get(), Qt::Key_Up); }, {0, 0}},
+      {"Page Down", [&] { QTest::keyClick(w.get(), Qt::Key_PageDown); }, {0, 561 * 0.9}},
+      {"Page Down again", [&] { QTest::keyClick(w.get(), Qt::Key_PageDown); }, {0, 561}},
+      {"Alt+Page Down",
+       [&] { QTest::keyClick(w.get(), Qt::Key_PageDown, Qt::AltModifier); },
+       {784 * 0.9, 561}},
+      {"wheel up a notch",
+       [&] {
+         QWheelEvent wheel(QPointF(100, 100), w->mapToGlobal(QPointF(100, 100)), QPoint(),
+                           QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+         QApplication::sendEvent(w.get(), &wheel);
+       },
+       {784 * 0.9, 501}},
+      {"Shift+wheel",
+       [&] {
+         QWheelEvent wheel(QPointF(100, 100), w->mapToGlobal(QPointF(100, 100)), QPoint(),
+                           QPoint(0, 120), Qt::NoButton, Qt::ShiftModifier, Qt::NoScrollPhase,
+                           false);
+         QApplication::sendEvent(w.get(), &wheel);
+       },
+       {784 * 0.9 - 60, 501}},
+  };
+  for (const auto &m : moves) {
+    m.act();
+    EXPECT_EQ(w->scrollPosition(), m.scroll) << m.what;
+  }
+
+  // Left and Right turn pages, zoom and scroll kept.
+  QTest::keyClick(w.get(), Qt::Key_Right);
+  EXPECT_EQ(w->page().screen, 1402);
+  QTest::keyClick(w.get(), Qt::Key_Left);
+  EXPECT_EQ(w->page().screen, 1401);
+  EXPECT_EQ(w->pageScale(), 2);
+
+  // Tab brings each button into view: the print button at the top right,
+  // the next arrow at the bottom.
+  QTest::keyClick(w.get(), Qt::Key_Home);
+  for (QWidget *button : {static_cast<QWidget *>(w->Image3), static_cast<QWidget *>(w->Image2),
+                          static_cast<QWidget *>(w->fbas)}) {
+    QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(w->focusWidget(), button) << button->objectName().toStdString();
+    const QRect at(button->mapTo(w.get(), QPoint(0, 0)), button->size());
+    EXPECT_TRUE(w->rect().contains(at)) << button->objectName().toStdString();
+  }
+  // The arrow in view is pressed with the keyboard, and clicked.
+  QTest::keyClick(w->fbas, Qt::Key_Space);
+  EXPECT_EQ(w->page().screen, 1402);
+  QTest::mouseClick(w->fhaut, Qt::LeftButton, {}, QPoint(60, 60));
+  EXPECT_EQ(w->page().screen, 1401);
+
+  // Ctrl with the wheel zooms too.
+  QWheelEvent out(QPointF(100, 100), w->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -120),
+                  Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(w.get(), &out);
+  EXPECT_EQ(w->zoom(), 1.75);
+}
+
+TEST(PageAtAnySize, FullScreenOnF11BackOnF11OrEscape) {
+  auto w = windowAt(ReferenceClientSize, 101);
+  for (const Qt::Key back : {Qt::Key_F11, Qt::Key_Escape}) {
+    QTest::keyClick(w.get(), Qt::Key_F11);
+    EXPECT_TRUE(w->windowState() & Qt::WindowFullScreen);
+    QTest::keyClick(w->tito, back);
+    EXPECT_FALSE(w->windowState() & Qt::WindowFullScreen);
+  }
+  // Escape does nothing else.
+  QTest::keyClick(w.get(), Qt::Key_Escape);
+  EXPECT_FALSE(w->windowState() & Qt::WindowFullScreen);
+  EXPECT_TRUE(w->isVisible());
+}
+
+// A release on an arrow is tested in the page's twips: on a page twice the
+// size, the arrow is 64 pixels square and its edge is still 32 × 15 twips.
+TEST(PageAtAnySize, ArrowReleasesAreMeasuredOnThePage) {
+  const struct {
+    QPoint release;
+    bool turns;
+  } releases[] = {
+      {{32, 32}, true}, {{0, 0}, true}, {{64, 64}, true}, {{66, 32}, false}, {{32, 66}, false},
+  };
+  for (const auto &r : releases) {
+    auto w = windowAt(ReferenceClientSize * 2, 201);
+    ASSERT_EQ(w->fbas->size(), QSize(64, 64));
+    QTest::mousePress(w->fbas, Qt::LeftButton, {}, QPoint(32, 32));
+    QTest::mouseRelease(w->fbas, Qt::LeftButton, {}, r.release);
+    EXPECT_EQ(w->page().screen, r.turns ? 202 : 201) << r.release.x() << "," << r.release.y();
   }
 }

@@ -33,6 +33,12 @@ void setMode(QPainter &p, bool mask) {
 
 } // namespace
 
+void scaleToPixelRatio(QPainter &painter, const QImage &image) {
+  const double ratio = image.devicePixelRatio();
+  if (ratio < 1)
+    painter.scale(ratio, ratio);
+}
+
 QPainter &RasterCanvas::painter() {
   if (!m_painter.isActive()) {
     m_painter.begin(&m_image);
@@ -40,6 +46,8 @@ QPainter &RasterCanvas::painter() {
   }
   // The state of a painter freshly opened on the surface, which every
   // operation starts from.
+  m_painter.resetTransform();
+  scaleToPixelRatio(m_painter, m_image);
   m_painter.setRenderHints(QPainter::RenderHints::fromInt(~0), false);
   m_painter.setRenderHints(m_freshHints);
   m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);

@@ -11,6 +11,13 @@
 
 namespace abrevel {
 
+// Qt's painter draws on an image finer than its pixels (a pixel ratio
+// above 1) at the image's size, but never scales its drawing down: on a
+// coarser image (a page shown smaller than its own size) the painter is
+// given the image's scale here. Call it on a painter just opened on the
+// image, before drawing.
+void scaleToPixelRatio(QPainter &painter, const QImage &image);
+
 class RasterCanvas : public Canvas {
 public:
   // A surface of the given size in pixels at the given resolution: 96 dots
