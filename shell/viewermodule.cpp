@@ -16,6 +16,13 @@
 extern "C" Q_DECL_EXPORT int abrevel_run_viewer(int *argc, char **argv,
                                                 const char *applicationFolder) {
   using namespace abrevel;
+  // Qt reads the accessibility bus's status only once, as it starts: a
+  // screen reader started after the viewer would never find it. The viewer
+  // therefore joins the accessibility bus whenever there is one, as GTK
+  // programs do; what it sends there costs next to nothing until a reader
+  // listens, and the page is read only when a reader asks for it.
+  if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
   QApplication app(*argc, argv);
   QString folder = QString::fromUtf8(applicationFolder);
   if (folder.isEmpty())

@@ -170,12 +170,11 @@ TEST(ScreenText, HeadingsPicturesTablesAndColumnsInReadingOrder) {
     texts.push_back(item.text);
     kinds.push_back(item.kind);
   }
-  EXPECT_EQ(texts,
-            (std::vector<QString>{"Titre", "Grandeur ; Unité", "Masse ; kg", "gauche un",
-                                  "gauche deux", "droite un", "droite deux", "/app/pces1403.bmp",
-                                  "chaud", "/app/pces1403.bmp", "froid"}));
+  EXPECT_EQ(texts, (std::vector<QString>{"Titre", "Grandeur ; Unité", "Masse ; kg", "gauche un",
+                                         "gauche deux", "/app/pces1403.bmp", "chaud", "droite un",
+                                         "droite deux", "/app/pces1403.bmp", "froid"}));
   EXPECT_EQ(kinds.front(), ReadingItem::Heading);
-  EXPECT_EQ(kinds[7], ReadingItem::Picture);
+  EXPECT_EQ(kinds[5], ReadingItem::Picture);
   EXPECT_EQ(std::count(kinds.begin(), kinds.end(), ReadingItem::Heading), 1);
 }
 
@@ -342,8 +341,8 @@ TEST_F(AccessibleViewer, PageIsADocumentOfTheScreensWordsReadAfreshAfterATurn) {
   EXPECT_EQ(accessible(w->tito)->text(QAccessible::Name), chapterTitle(14));
   EXPECT_EQ(accessible(w->Frame1)->text(QAccessible::Name), QStringLiteral("Changer d'écran"));
   const QString first = document->textInterface()->text(0, -1);
-  EXPECT_TRUE(
-      first.startsWith(QStringLiteral("14. Les messages de la lumière\nSpectres d'émission")))
+  EXPECT_TRUE(first.startsWith(
+      QStringLiteral("Titre : 14. Les messages de la lumière\nTitre : Spectres d'émission")))
       << first.left(80).toStdString();
   EXPECT_NE(findChild(document, QAccessible::Heading, QStringLiteral("Spectres d'absorption")),
             nullptr);
