@@ -20,6 +20,8 @@ packages=(
   xvfb xauth x11-utils imagemagick                     # a display for window tests, screenshots
   xdotool                                              # drives the real program on Xvfb
   dbus-bin at-spi2-core python3-pyatspi                # reads it as a screen reader (AT-SPI)
+  orca speech-dispatcher speech-dispatcher-espeak-ng   # Orca itself reads it in a test,
+  espeak-ng libao-common openbox                       # into libao's null driver, under openbox
   clang libfuzzer-14-dev                               # the fuzz targets (fuzz/)
   hunspell hunspell-fr sox                             # French spelling, the click sound
 )
