@@ -198,7 +198,7 @@ public:
   void setCaret(int offset, bool signal) {
     refresh();
     m_caret = std::clamp(offset, 0, static_cast<int>(m_text.size()));
-    if (signal && QAccessible::isActive()) {
+    if (signal) {
       QAccessibleTextCursorEvent moved(this, m_caret);
       QAccessible::updateAccessibility(&moved);
     }
@@ -212,11 +212,11 @@ protected:
   }
 
   void keyPressEvent(QKeyEvent *event) override {
-    // The reading caret matters only to assistive technology.
+    // The reading caret: only a reader's keys read the screen for it.
     const int key = event->key();
     const bool caretKey = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Home ||
                           key == Qt::Key_End || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
-    if (!caretKey || !QAccessible::isActive()) {
+    if (!caretKey) {
       QWidget::keyPressEvent(event);
       return;
     }
@@ -263,7 +263,7 @@ private:
   void dropItems(bool signal) {
     for (QAccessible::Id id : m_items) {
       QAccessibleInterface *item = QAccessible::accessibleInterface(id);
-      if (signal && item && QAccessible::isActive()) {
+      if (signal && item) {
         QAccessibleEvent gone(item, QAccessible::ObjectDestroyed);
         QAccessible::updateAccessibility(&gone);
       }

@@ -309,6 +309,9 @@ TEST_F(AccessibleViewer, ButtonsAreNamedPushButtonsThatPressAsAClickDoes) {
     ASSERT_NE(iface, nullptr) << b.name;
     EXPECT_EQ(iface->object(), b.widget) << b.name;
     EXPECT_TRUE(iface->state().focusable) << b.name;
+    // The tooltip stays the window's, not a description read after the name.
+    EXPECT_FALSE(b.widget->toolTip().isEmpty()) << b.name;
+    EXPECT_TRUE(iface->text(QAccessible::Description).isEmpty()) << b.name;
   }
   // On the first screen the previous arrow is hidden: invisible, no action.
   EXPECT_TRUE(button("Écran précédent")->state().invisible);
@@ -391,4 +394,93 @@ TEST_F(AccessibleViewer, KeyboardAloneReachesEveryShownButtonAndKeepsAFocus) {
   EXPECT_TRUE(w->Image2->hasFocus());
   QTest::keyClick(w->Image2, Qt::Key_Space);
   EXPECT_TRUE(w->unloaded());
+}
+
+// A page turn shows a notification naming the new screen, described by its
+// first heading, which a screen reader speaks wherever its focus is.
+TEST_F(AccessibleViewer, PageTurnNotificationNamesTheScreenAndItsFirstHeading) {
+  QAccessibleInterface *notice = screenNotice(w.get());
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->role(), QAccessible::Notification);
+  EXPECT_EQ(notice->parent(), accessible(w.get()));
+  EXPECT_EQ(notice->text(QAccessible::Name),
+            QStringLiteral("14. Les messages de la lumière, écran 1 sur 2"));
+  EXPECT_EQ(notice->text(QAccessible::Description), QStringLiteral("Spectres d'émission"));
+  QTest::keyClick(w.get(), Qt::Key_Right);
+  EXPECT_EQ(notice->text(QAccessible::Name),
+            QStringLiteral("14. Les messages de la lumière, écran 2 sur 2"));
+  EXPECT_EQ(notice->text(QAccessible::Description),
+            QStringLiteral("Signature d'un atome ou d'un ion : application à l'astrophysique"));
+}
+
+// The page holds the focus; Up and Down move its reading caret a line, Home and End to the first
+// and last line, and a page turn takes it back to the top.
+TEST_F(AccessibleViewer, ReadingCaretMovesLineByLine) {
+  ASSERT_NE(w->pageReader, nullptr);
+  EXPECT_TRUE(w->pageReader->hasFocus());
+  QAccessibleInterface *document = screenDocument(w.get());
+  ASSERT_EQ(document->object(), w->pageReader);
+  EXPECT_TRUE(document->state().focused);
+  QAccessibleTextInterface *text = document->textInterface();
+  const QStringList lines = text->text(0, -1).split(QLatin1Char('\n'));
+  ASSERT_GE(lines.size(), 3);
+  const auto lineAtCaret = [&] {
+    int start = 0, end = 0;
+    return text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end)
+        .remove(QLatin1Char('\n'));
+  };
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int line;
+  } steps[] = {{Qt::Key_Down, Qt::NoModifier, 1},  {Qt::Key_Down, Qt::NoModifier, 2},
+               {Qt::Key_Up, Qt::NoModifier, 1},    {Qt::Key_End, Qt::NoModifier, -1},
+               {Qt::Key_Down, Qt::NoModifier, -1}, {Qt::Key_Home, Qt::ControlModifier, 0},
+               {Qt::Key_Up, Qt::NoModifier, 0},    {Qt::Key_End, Qt::ControlModifier, -1}};
+  for (const auto &step : steps) {
+    QTest::keyClick(w->pageReader, step.key, step.modifiers);
+    const QString wanted = step.line < 0 ? lines.back() : lines[step.line];
+    EXPECT_EQ(lineAtCaret(), wanted) << step.key;
+  }
+  QTest::keyClick(w->pageReader, Qt::Key_Right);
+  EXPECT_EQ(w->page().screen, 1402);
+  EXPECT_EQ(text->cursorPosition(), 0);
+}
+
+// Closing the window with a reader connected that asks every event's
+// object for its parent (as the AT-SPI bridge does) leaves no interface of
+// the page behind to be deleted a second time when the program ends.
+TEST(AccessibleViewerLifetime, NoInterfaceOutlivesTheWindow) {
+  static std::vector<QAccessible::Id> seen;
+  seen.clear();
+  QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+    QAccessibleInterface *iface = event->accessibleInterface();
+    if (!iface)
+      return;
+    seen.push_back(QAccessible::uniqueId(iface));
+    if (QAccessibleInterface *parent = iface->parent())
+      seen.push_back(QAccessible::uniqueId(parent));
+  });
+  {
+    ViewerWindow w(QStringLiteral(ABREVEL_APP_DIR), fixedChapter(14),
+                   ViewerWindow::Options{false, false});
+    w.endProgram = [] {};
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QAccessibleInterface *document = screenDocument(&w);
+    for (int i = 0; i < document->childCount(); ++i)
+      seen.push_back(QAccessible::uniqueId(document->child(i)));
+    seen.push_back(QAccessible::uniqueId(document));
+    seen.push_back(QAccessible::uniqueId(screenNotice(&w)));
+    QTest::keyClick(&w, Qt::Key_Right);
+    QTest::qWait(20);
+    for (int i = 0; i < document->childCount(); ++i)
+      seen.push_back(QAccessible::uniqueId(document->child(i)));
+  }
+  QAccessible::installUpdateHandler(nullptr);
+  for (QAccessible::Id id : seen) {
+    QAccessibleInterface *left = QAccessible::accessibleInterface(id);
+    EXPECT_TRUE(!left || left->object() == qApp) << "interface " << id << " outlived the window";
+  }
 }
