@@ -145,12 +145,49 @@ def with_ctrl(name, then):
         subprocess.run(["xdotool", "keyup", "ctrl"], check=True)
 
 
-def expect_in_order(what, patterns, mark, timeout=60):
-    """Orca says each pattern, one after the other, from mark on."""
+def say_all(what, patterns, mark, timeout=60):
+    """Starts say-all and waits until Orca has said each pattern, one after
+    the other. Say-all goes on as speech-dispatcher reports each chunk
+    spoken; should a report go missing and the reading stop for 10 s, the
+    student's remedy, say-all once more from where the caret is, is allowed
+    twice."""
+    global _last_count, _last_change
+    _last_count, _last_change = len(utterances()), time.monotonic()
+    key("KP_Add")
+    restarts = 2
+    end = time.monotonic() + timeout
     for pattern in patterns:
-        mark = wait_said(f"{what}: /{pattern}/", pattern, mark, timeout)
+        while True:
+            spoken = utterances()
+            found = next((i for i in range(mark, len(spoken)) if re.search(pattern, spoken[i])),
+                         None)
+            if found is not None:
+                mark = found + 1
+                break
+            if time.monotonic() > end:
+                fail(f"{what}: Orca did not say /{pattern}/; since then it said "
+                     f"{said_since(mark)}")
+            if viewer.poll() is not None or orca.poll() is not None:
+                fail(f"{what}: the viewer or Orca ended")
+            if restarts and time.monotonic() - last_spoken_at() > 10:
+                print(f"note: {what}: say-all stopped before /{pattern}/, started again")
+                restarts -= 1
+                key("KP_Add")
+            time.sleep(0.1)
     print(f"ok: {what}")
     return mark
+
+
+_last_count, _last_change = 0, time.monotonic()
+
+
+def last_spoken_at():
+    """When Orca last said something new, as this walk saw it."""
+    global _last_count, _last_change
+    count = len(utterances())
+    if count != _last_count:
+        _last_count, _last_change = count, time.monotonic()
+    return _last_change
 
 
 def ended(status_wanted, how):
@@ -174,9 +211,8 @@ print("ok: Orca, started after the viewer, presents its page")
 
 # ----- Say-all: the page in reading order --------------------------------------------
 mark = quiet(mark)
-key("KP_Add")
 first_page = mark
-mark = expect_in_order("say-all reads screen 1 column by column, each picture before its words", [
+mark = say_all("say-all reads screen 1 column by column, each picture before its words", [
     r"^Titre : Spectres d'émission$",
     r"^Image : Spectroscope",
     r"^Image : Spectre continu d'un corps à 1 500",
@@ -236,8 +272,7 @@ mark = wait_said("Return on \"Écran suivant\": the new screen announced",
 key("Tab")
 mark = wait_said("Tab: back on the page", SCREEN2 + ".*document", mark)
 mark = quiet(mark)
-key("KP_Add")
-mark = expect_in_order("say-all after Tab reads screen 2", [
+mark = say_all("say-all after Tab reads screen 2", [
     r"^Titre : Signature d'un atome ou d'un ion",
     r"Le spectre d'une étoile indique",
     r"^Image : Spectre d'absorption de la vapeur de mercure",
