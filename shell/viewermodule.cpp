@@ -5,9 +5,12 @@
 #include "shell/terminationsignals.h"
 #include "shell/viewerwindow.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QEventLoop>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -51,5 +54,15 @@ extern "C" Q_DECL_EXPORT int abrevel_run_viewer(int *argc, char **argv,
     return 0;
   }
   window.show();
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  // Qt's AT-SPI bridge hands every key to the screen reader first and keeps
+  // a copy until it answers: a key still on its way when the window closes
+  // (the release of the Return that pressed "Fermer") is let through before
+  // the program ends, not left behind.
+  if (QAccessible::isActive()) {
+    QEventLoop answers;
+    QTimer::singleShot(150, &answers, &QEventLoop::quit);
+    answers.exec();
+  }
+  return status;
 }
