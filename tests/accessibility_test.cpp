@@ -220,10 +220,21 @@ TEST(ScreenReading, ScreensReadAsTheyAreDrawn) {
       {203,
        {"Caractéristiques physiques ; Symbole ; Unité", "Masse volumique ; ρ = m sur V",
         "Densité ; d = (masse d'un volume) sur (masse du même volume d'eau) ; sans unité"}},
-      {401, {"A = Z + N", "10 exposant", "m indice atome"}},
+      // The nuclide's numbers before its symbol, on its line.
+      {401, {"symbole", "indice Z exposant A X", "A = Z + N", "10 exposant", "m indice atome"}},
+      // Two columns, one after the other; in the tables each spectrum before
+      // the words of its row; an index read before the charge on the same
+      // symbol, the formula on one line.
+      {1401,
+       {"Spectres d'émission", "Spectroscope", "Spectre continu d'un corps à 1 500 °C",
+        "De 1 000 °C à 2 000 °C", "Spectre continu d'un corps à 5 500 °C", "De 2 000 °C à 9 000 °C",
+        "Hg (mercure)", "Spectres d'absorption", "permanganate de potassium",
+        "K exposant + + MnO indice 4 exposant −", "Les bandes d'absorption",
+        "Spectre d'absorption de la vapeur de mercure"}},
       {1402,
-       {"Signature d'un atome ou d'un ion", "Spectre d'absorption de la vapeur de mercure",
-        "Spectre d'émission de la vapeur de mercure"}},
+       {"Signature d'un atome ou d'un ion", "Le spectre d'une étoile",
+        "Spectre d'absorption de la vapeur de mercure", "Spectre d'absorption",
+        "Spectre d'émission de la vapeur de mercure", "Spectre d'émission"}},
   };
   Page page;
   RasterCanvas surface(ReferenceClientSize);

@@ -171,9 +171,15 @@ void ScreenText::place(const TextRun &drawn) {
     stacked = (run.marks & ScriptMarks) && (last.marks & ScriptMarks) &&
               run.cell.left() >= last.cell.left() - 2 && run.cell.left() < last.cell.right();
     const bool onward = (gap > -2 || stacked) && gap < 3 * base.height();
-    const bool level = (run.marks & ShiftedMarks)
-                           ? run.cell.top() < base.bottom() && run.cell.bottom() > base.top()
-                           : std::abs(run.cell.top() - base.top()) <= base.height() / 2;
+    // A line of scripts alone so far is a symbol's prescripts (the mass and
+    // atomic numbers before X): the symbol follows on their line.
+    const bool prescripts = std::all_of(line.runs.begin(), line.runs.end(),
+                                        [](const TextRun &r) { return r.marks & ScriptMarks; });
+    const bool level =
+        prescripts ? run.cell.top() < line.rect.bottom() && run.cell.bottom() > line.rect.top()
+        : (run.marks & ShiftedMarks)
+            ? run.cell.top() < base.bottom() && run.cell.bottom() > base.top()
+            : std::abs(run.cell.top() - base.top()) <= base.height() / 2;
     continues = onward && level;
   }
   if (!continues) {
