@@ -292,13 +292,18 @@ key("Return")
 ended(0, "Return on \"Fermer\" with Orca running")
 print("ok: Return on \"Fermer\" ended the viewer with status 0")
 
-# ----- A viewer ended by SIGTERM with Orca running ------------------------------------
+# ----- A viewer started with Orca running, ended by SIGTERM ---------------------------
 with open(os.path.join(app_dir, "TEMPO.SPC"), "r+b") as handoff:  # the parent names chapter 14
     handoff.seek(24 * 128)
     handoff.write(b"\x02\x0014")
 mark = len(utterances())
 start_viewer()
-mark = wait_said("a second viewer presented", SCREEN1, mark)
+mark = wait_said("a viewer started with Orca running presented", SCREEN1 + ".*document", mark)
+mark = quiet(mark)
+mark = say_all("say-all in a viewer started with Orca running", [
+    r"^Titre : Spectres d'émission$",
+    r"^Image : Spectroscope",
+], mark)
 viewer.send_signal(signal.SIGTERM)
 ended(-signal.SIGTERM, "SIGTERM with Orca running")
 print("ok: SIGTERM with Orca running ended the viewer by that signal (status 143)")
