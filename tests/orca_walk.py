@@ -7,6 +7,10 @@ French into libao's null driver. What Orca says is read from its debug log,
 the lines "SPEECH DISPATCHER: Speaking '...'"; Orca is started so that it
 writes that log line by line, and every expectation waits for the words
 with a bounded poll.
+The walk: the viewer started before Orca; say-all; Down, Up, Ctrl+End and
+Ctrl+Home line by line; Right and Left; Tab round the buttons; Return on
+"Écran suivant"; Tab back to the page and say-all; "Fermer" (status 0);
+then a viewer started with Orca running, say-all, and SIGTERM.
 usage: orca_walk.py APPLICATION_FOLDER WORK_FOLDER
 """
 import os
