@@ -69,6 +69,12 @@ QString documentLine(const ReadingItem &item) {
   return item.text;
 }
 
+// The viewer window behind a guarded pointer, or nullptr once it is going
+// away (while its base class is being destroyed it is no longer a viewer).
+ViewerWindow *viewerOf(const QPointer<QWidget> &window) {
+  return dynamic_cast<ViewerWindow *>(window.data());
+}
+
 class PageReader;
 
 // One heading, line or picture of the page.
@@ -138,14 +144,15 @@ public:
   }
   ~PageReader() override { dropItems(false); }
 
-  ViewerWindow *viewer() const { return m_window; }
+  ViewerWindow *viewer() const { return viewerOf(m_window); }
 
   // Reads the window's screen again if it shows another one since the last
   // reading; the caret goes back to the top. True when it changed.
   bool refresh() {
-    if (!m_window)
+    ViewerWindow *window = viewer();
+    if (!window)
       return false;
-    const Key key{m_window->page().chapter, m_window->page().screen, m_window->ended()};
+    const Key key{window->page().chapter, window->page().screen, window->ended()};
     if (m_read && key == m_key)
       return false;
     dropItems(m_read);
@@ -154,7 +161,7 @@ public:
     m_caret = 0;
     QStringList lines;
     if (!key.ended)
-      for (ReadingItem &item : m_window->readCurrentScreen()) {
+      for (ReadingItem &item : window->readCurrentScreen()) {
         lines << documentLine(item);
         m_items.push_back(
             QAccessible::registerAccessibleInterface(new ScreenItem(this, std::move(item))));
@@ -206,7 +213,7 @@ public:
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override {
-    if (watched == m_window && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize && watched == m_window)
       setGeometry(m_window->rect());
     return QWidget::eventFilter(watched, event);
   }
@@ -272,7 +279,7 @@ private:
     m_items.clear();
   }
 
-  QPointer<ViewerWindow> m_window;
+  QPointer<QWidget> m_window;
   Key m_key;
   bool m_read = false;
   std::vector<QAccessible::Id> m_items;
@@ -304,10 +311,11 @@ class AccessiblePage : public QAccessibleWidget, public ReadOnlyText {
 public:
   explicit AccessiblePage(PageReader *reader) : QAccessibleWidget(reader, QAccessible::Document) {}
 
-  PageReader *reader() const { return static_cast<PageReader *>(widget()); }
+  // The page, or nullptr once it is going away.
+  PageReader *reader() const { return dynamic_cast<PageReader *>(widget()); }
 
   QAccessibleInterface *childAt(int x, int y) const override {
-    for (QAccessible::Id id : reader()->items()) {
+    for (QAccessible::Id id : items()) {
       QAccessibleInterface *item = QAccessible::accessibleInterface(id);
       if (item && item->rect().contains(x, y))
         return item;
@@ -315,21 +323,21 @@ public:
     return nullptr;
   }
   QAccessibleInterface *child(int index) const override {
-    const auto &items = reader()->items();
-    if (index < 0 || index >= static_cast<int>(items.size()))
+    const auto &all = items();
+    if (index < 0 || index >= static_cast<int>(all.size()))
       return nullptr;
-    return QAccessible::accessibleInterface(items[static_cast<size_t>(index)]);
+    return QAccessible::accessibleInterface(all[static_cast<size_t>(index)]);
   }
-  int childCount() const override { return static_cast<int>(reader()->items().size()); }
+  int childCount() const override { return static_cast<int>(items().size()); }
   int indexOfChild(const QAccessibleInterface *child) const override {
-    const auto &items = reader()->items();
-    for (size_t i = 0; i < items.size(); ++i)
-      if (QAccessible::accessibleInterface(items[i]) == child)
+    const auto &all = items();
+    for (size_t i = 0; i < all.size(); ++i)
+      if (QAccessible::accessibleInterface(all[i]) == child)
         return static_cast<int>(i);
     return -1;
   }
   QString text(QAccessible::Text t) const override {
-    const ViewerWindow *window = reader()->viewer();
+    const ViewerWindow *window = reader() ? reader()->viewer() : nullptr;
     if (t != QAccessible::Name || !window)
       return {};
     return screenName(window->page().chapter, window->page().screen);
@@ -344,16 +352,25 @@ public:
                                               : QAccessibleWidget::interface_cast(type);
   }
 
-  QString wholeText() const override { return reader()->text(); }
-  int cursorPosition() const override { return reader()->caret(); }
-  void setCursorPosition(int position) override { reader()->setCaret(position, false); }
+  QString wholeText() const override { return reader() ? reader()->text() : QString(); }
+  int cursorPosition() const override { return reader() ? reader()->caret() : 0; }
+  void setCursorPosition(int position) override {
+    if (reader())
+      reader()->setCaret(position, false);
+  }
   QRect characterRect(int offset) const override {
     // The rectangle of the item whose line holds the offset.
-    const QString &all = reader()->text();
+    const QString all = wholeText();
     const int line = static_cast<int>(all.left(std::max(offset, 0)).count(QLatin1Char('\n')));
     if (QAccessibleInterface *item = child(line))
       return item->rect();
     return rect();
+  }
+
+private:
+  const std::vector<QAccessible::Id> &items() const {
+    static const std::vector<QAccessible::Id> none;
+    return reader() ? reader()->items() : none;
   }
 };
 
@@ -362,7 +379,7 @@ class ScreenNotice : public QAccessibleInterface {
 public:
   explicit ScreenNotice(ViewerWindow *window) : m_window(window) {}
 
-  bool isValid() const override { return !m_window.isNull(); }
+  bool isValid() const override { return viewerOf(m_window) != nullptr; }
   QObject *object() const override { return nullptr; }
   QWindow *window() const override { return m_window ? m_window->windowHandle() : nullptr; }
   QAccessibleInterface *childAt(int, int) const override { return nullptr; }
@@ -373,12 +390,13 @@ public:
   int childCount() const override { return 0; }
   int indexOfChild(const QAccessibleInterface *) const override { return -1; }
   QString text(QAccessible::Text t) const override {
-    if (!m_window)
+    ViewerWindow *viewer = viewerOf(m_window);
+    if (!viewer)
       return {};
     if (t == QAccessible::Name)
-      return screenName(m_window->page().chapter, m_window->page().screen);
-    if (t == QAccessible::Description && m_window->pageReader)
-      return static_cast<PageReader *>(m_window->pageReader)->firstHeading();
+      return screenName(viewer->page().chapter, viewer->page().screen);
+    if (t == QAccessible::Description && viewer->pageReader)
+      return static_cast<PageReader *>(viewer->pageReader)->firstHeading();
     return {};
   }
   void setText(QAccessible::Text, const QString &) override {}
@@ -394,7 +412,7 @@ public:
   }
 
 private:
-  QPointer<ViewerWindow> m_window;
+  QPointer<QWidget> m_window;
 };
 
 // A picture button: a push button whose press does what a click does.
