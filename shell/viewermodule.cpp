@@ -6,9 +6,12 @@
 #include "shell/terminationsignals.h"
 #include "shell/viewerwindow.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QEventLoop>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -17,6 +20,13 @@
 extern "C" Q_DECL_EXPORT int abrevel_run_viewer(int *argc, char **argv,
                                                 const char *applicationFolder) {
   using namespace abrevel;
+  // Qt reads the accessibility bus's status only once, as it starts: a
+  // screen reader started after the viewer would never find it. The viewer
+  // therefore joins the accessibility bus whenever there is one, as GTK
+  // programs do; what it sends there costs next to nothing until a reader
+  // listens, and the page is read only when a reader asks for it.
+  if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
   QApplication app(*argc, argv);
   QString folder = QString::fromUtf8(applicationFolder);
   if (folder.isEmpty())
@@ -51,5 +61,15 @@ extern "C" Q_DECL_EXPORT int abrevel_run_viewer(int *argc, char **argv,
     return 0;
   }
   window.show();
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  // Qt's AT-SPI bridge hands every key to the screen reader first and keeps
+  // a copy until it answers: a key still on its way when the window closes
+  // (the release of the Return that pressed "Fermer") is let through before
+  // the program ends, not left behind.
+  if (QAccessible::isActive()) {
+    QEventLoop answers;
+    QTimer::singleShot(150, &answers, &QEventLoop::quit);
+    answers.exec();
+  }
+  return status;
 }

@@ -211,7 +211,6 @@ ViewerWindow::ViewerWindow(const QString &applicationFolder,
   installViewerAccessibility();
   setObjectName(QStringLiteral("Abrevel"));
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setFocusPolicy(Qt::StrongFocus);
   QPalette colours = palette();
   colours.setColor(QPalette::Window, windowBackColor());
   setPalette(colours);
@@ -222,6 +221,10 @@ ViewerWindow::ViewerWindow(const QString &applicationFolder,
   attachWindowSurface(m_page, m_surface, applicationFolder);
 
   const QString folder = withTrailingSeparator(applicationFolder);
+
+  // The page first, under every other control; the window's focus is its.
+  pageReader = createPageReader(this);
+  setFocusProxy(pageReader);
 
   // The controls, in the window's design order.
   Frame1 = new ArrowFrame(this);
@@ -275,17 +278,19 @@ ViewerWindow::ViewerWindow(const QString &applicationFolder,
   fbas->setFocusColour(titleBandColor());
 
   // Key preview: the window sees the keys whichever control has the focus.
+  pageReader->installEventFilter(this);
   for (QWidget *control : {static_cast<QWidget *>(Frame1), static_cast<QWidget *>(fbas),
                            static_cast<QWidget *>(fhaut), static_cast<QWidget *>(tito),
                            static_cast<QWidget *>(Image3), static_cast<QWidget *>(Image2)}) {
     control->setFocusPolicy(Qt::NoFocus);
     control->installEventFilter(this);
   }
-  // Tab and Shift+Tab go through the buttons that show, in the order they
-  // are read: print and close on the band, then the arrows. A click does not
-  // take the focus.
+  // Tab and Shift+Tab go from the page through the buttons that show, in
+  // the order they are read: print and close on the band, then the arrows.
+  // A click does not take the focus.
   for (ImageButton *button : {Image3, Image2, fhaut, fbas})
     button->setFocusPolicy(Qt::TabFocus);
+  setTabOrder(pageReader, Image3);
   setTabOrder(Image3, Image2);
   setTabOrder(Image2, fhaut);
   setTabOrder(fhaut, fbas);
@@ -379,13 +384,14 @@ void ViewerWindow::nameScreen() {
   const int named = m_page.chapter * 10000 + m_page.screen;
   if (named == m_namedScreen)
     return;
+  const bool turned = m_namedScreen != -1;
   m_namedScreen = named;
   setAccessibleName(screenName(m_page.chapter, m_page.screen));
   tito->setAccessibleName(chapterTitle(m_page.chapter));
-  // Reading the new screen for assistive technology draws it once more:
-  // done after the page turn has shown it, and only when something reads.
-  if (QAccessible::isActive())
-    QTimer::singleShot(0, this, [this] { announceScreen(this); });
+  // The first screen is the window's own: a screen reader says it with the
+  // window. Each later one is announced.
+  if (turned)
+    announceScreen(this);
 }
 
 void ViewerWindow::Form_Unload() {
@@ -803,6 +809,15 @@ bool ViewerWindow::eventFilter(QObject *watched, QEvent *event) {
     if (keyCodeOf(*key) != 0) {
       Form_KeyDown(keyCodeOf(*key), key->modifiers());
       return true;
+    }
+    // The page's reading keys both scroll a zoomed page and move the
+    // screen reader's caret, which the page itself keeps.
+    const int k = key->key();
+    const bool readingKey = k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp ||
+                            k == Qt::Key_PageDown || k == Qt::Key_Home || k == Qt::Key_End;
+    if (watched == pageReader && readingKey) {
+      viewKey(*key);
+      return false;
     }
     if (viewKey(*key))
       return true;

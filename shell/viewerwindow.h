@@ -178,6 +178,9 @@ public:
   std::function<void()> endProgram;
 
   // ----- Controls -------------------------------------------------------
+  // The page as the keyboard and assistive technology reach it (see
+  // createPageReader): it holds the keyboard focus whenever no button does.
+  QWidget *pageReader = nullptr;
   QWidget *Frame1 = nullptr;
   ImageButton *fbas = nullptr;  // next arrow
   ImageButton *fhaut = nullptr; // previous arrow

@@ -170,12 +170,11 @@ TEST(ScreenText, HeadingsPicturesTablesAndColumnsInReadingOrder) {
     texts.push_back(item.text);
     kinds.push_back(item.kind);
   }
-  EXPECT_EQ(texts,
-            (std::vector<QString>{"Titre", "Grandeur ; Unité", "Masse ; kg", "gauche un",
-                                  "gauche deux", "droite un", "droite deux", "/app/pces1403.bmp",
-                                  "chaud", "/app/pces1403.bmp", "froid"}));
+  EXPECT_EQ(texts, (std::vector<QString>{"Titre", "Grandeur ; Unité", "Masse ; kg", "gauche un",
+                                         "gauche deux", "/app/pces1403.bmp", "chaud", "droite un",
+                                         "droite deux", "/app/pces1403.bmp", "froid"}));
   EXPECT_EQ(kinds.front(), ReadingItem::Heading);
-  EXPECT_EQ(kinds[7], ReadingItem::Picture);
+  EXPECT_EQ(kinds[5], ReadingItem::Picture);
   EXPECT_EQ(std::count(kinds.begin(), kinds.end(), ReadingItem::Heading), 1);
 }
 
@@ -221,7 +220,17 @@ TEST(ScreenReading, ScreensReadAsTheyAreDrawn) {
       {203,
        {"Caractéristiques physiques ; Symbole ; Unité", "Masse volumique ; ρ = m sur V",
         "Densité ; d = (masse d'un volume) sur (masse du même volume d'eau) ; sans unité"}},
-      {401, {"A = Z + N", "10 exposant", "m indice atome ≈ A × m indice nucléon"}},
+      // The nuclide's numbers before its symbol, on its line.
+      {401, {"symbole", "indice Z exposant A X", "A = Z + N", "10 exposant", "m indice atome"}},
+      // Two columns, one after the other; in the tables each spectrum before
+      // the words of its row; an index read before the charge on the same
+      // symbol, the formula on one line.
+      {1401,
+       {"Spectres d'émission", "Spectroscope", "Spectre continu d'un corps à 1 500 °C",
+        "De 1 000 °C à 2 000 °C", "Spectre continu d'un corps à 5 500 °C", "De 2 000 °C à 9 000 °C",
+        "Hg (mercure)", "Spectres d'absorption", "permanganate de potassium",
+        "K exposant + + MnO indice 4 exposant −", "Les bandes d'absorption",
+        "Spectre d'absorption de la vapeur de mercure"}},
       // Italic and Greek symbols read as their letters, the drawn reaction
       // arrow as "→", the table's small scripts as scripts.
       {402, {"e ≈ 1,6 × 10 exposant −19 C."}},
@@ -233,8 +242,9 @@ TEST(ScreenReading, ScreensReadAsTheyAreDrawn) {
         "n = V sur (V indice m)"}},
       {1901, {"R ≈ 8,31 J·K exposant −1 ·mol exposant −1", "T (K) = θ (°C) + 273,15"}},
       {1402,
-       {"Signature d'un atome ou d'un ion", "Spectre d'absorption de la vapeur de mercure",
-        "Spectre d'émission de la vapeur de mercure"}},
+       {"Signature d'un atome ou d'un ion", "Le spectre d'une étoile",
+        "Spectre d'absorption de la vapeur de mercure", "Spectre d'absorption",
+        "Spectre d'émission de la vapeur de mercure", "Spectre d'émission"}},
   };
   Page page;
   RasterCanvas surface(ReferenceClientSize);
@@ -320,6 +330,9 @@ TEST_F(AccessibleViewer, ButtonsAreNamedPushButtonsThatPressAsAClickDoes) {
     ASSERT_NE(iface, nullptr) << b.name;
     EXPECT_EQ(iface->object(), b.widget) << b.name;
     EXPECT_TRUE(iface->state().focusable) << b.name;
+    // The tooltip stays the window's, not a description read after the name.
+    EXPECT_FALSE(b.widget->toolTip().isEmpty()) << b.name;
+    EXPECT_TRUE(iface->text(QAccessible::Description).isEmpty()) << b.name;
   }
   // On the first screen the previous arrow is hidden: invisible, no action.
   EXPECT_TRUE(button("Écran précédent")->state().invisible);
@@ -352,8 +365,8 @@ TEST_F(AccessibleViewer, PageIsADocumentOfTheScreensWordsReadAfreshAfterATurn) {
   EXPECT_EQ(accessible(w->tito)->text(QAccessible::Name), chapterTitle(14));
   EXPECT_EQ(accessible(w->Frame1)->text(QAccessible::Name), QStringLiteral("Changer d'écran"));
   const QString first = document->textInterface()->text(0, -1);
-  EXPECT_TRUE(
-      first.startsWith(QStringLiteral("14. Les messages de la lumière\nSpectres d'émission")))
+  EXPECT_TRUE(first.startsWith(
+      QStringLiteral("Titre : 14. Les messages de la lumière\nTitre : Spectres d'émission")))
       << first.left(80).toStdString();
   EXPECT_NE(findChild(document, QAccessible::Heading, QStringLiteral("Spectres d'absorption")),
             nullptr);
@@ -402,4 +415,93 @@ TEST_F(AccessibleViewer, KeyboardAloneReachesEveryShownButtonAndKeepsAFocus) {
   EXPECT_TRUE(w->Image2->hasFocus());
   QTest::keyClick(w->Image2, Qt::Key_Space);
   EXPECT_TRUE(w->unloaded());
+}
+
+// A page turn shows a notification naming the new screen, described by its
+// first heading, which a screen reader speaks wherever its focus is.
+TEST_F(AccessibleViewer, PageTurnNotificationNamesTheScreenAndItsFirstHeading) {
+  QAccessibleInterface *notice = screenNotice(w.get());
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->role(), QAccessible::Notification);
+  EXPECT_EQ(notice->parent(), accessible(w.get()));
+  EXPECT_EQ(notice->text(QAccessible::Name),
+            QStringLiteral("14. Les messages de la lumière, écran 1 sur 2"));
+  EXPECT_EQ(notice->text(QAccessible::Description), QStringLiteral("Spectres d'émission"));
+  QTest::keyClick(w.get(), Qt::Key_Right);
+  EXPECT_EQ(notice->text(QAccessible::Name),
+            QStringLiteral("14. Les messages de la lumière, écran 2 sur 2"));
+  EXPECT_EQ(notice->text(QAccessible::Description),
+            QStringLiteral("Signature d'un atome ou d'un ion : application à l'astrophysique"));
+}
+
+// The page holds the focus; Up and Down move its reading caret a line, Home and End to the first
+// and last line, and a page turn takes it back to the top.
+TEST_F(AccessibleViewer, ReadingCaretMovesLineByLine) {
+  ASSERT_NE(w->pageReader, nullptr);
+  EXPECT_TRUE(w->pageReader->hasFocus());
+  QAccessibleInterface *document = screenDocument(w.get());
+  ASSERT_EQ(document->object(), w->pageReader);
+  EXPECT_TRUE(document->state().focused);
+  QAccessibleTextInterface *text = document->textInterface();
+  const QStringList lines = text->text(0, -1).split(QLatin1Char('\n'));
+  ASSERT_GE(lines.size(), 3);
+  const auto lineAtCaret = [&] {
+    int start = 0, end = 0;
+    return text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end)
+        .remove(QLatin1Char('\n'));
+  };
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int line;
+  } steps[] = {{Qt::Key_Down, Qt::NoModifier, 1},  {Qt::Key_Down, Qt::NoModifier, 2},
+               {Qt::Key_Up, Qt::NoModifier, 1},    {Qt::Key_End, Qt::NoModifier, -1},
+               {Qt::Key_Down, Qt::NoModifier, -1}, {Qt::Key_Home, Qt::ControlModifier, 0},
+               {Qt::Key_Up, Qt::NoModifier, 0},    {Qt::Key_End, Qt::ControlModifier, -1}};
+  for (const auto &step : steps) {
+    QTest::keyClick(w->pageReader, step.key, step.modifiers);
+    const QString wanted = step.line < 0 ? lines.back() : lines[step.line];
+    EXPECT_EQ(lineAtCaret(), wanted) << step.key;
+  }
+  QTest::keyClick(w->pageReader, Qt::Key_Right);
+  EXPECT_EQ(w->page().screen, 1402);
+  EXPECT_EQ(text->cursorPosition(), 0);
+}
+
+// Closing the window with a reader connected that asks every event's
+// object for its parent (as the AT-SPI bridge does) leaves no interface of
+// the page behind to be deleted a second time when the program ends.
+TEST(AccessibleViewerLifetime, NoInterfaceOutlivesTheWindow) {
+  static std::vector<QAccessible::Id> seen;
+  seen.clear();
+  QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+    QAccessibleInterface *iface = event->accessibleInterface();
+    if (!iface)
+      return;
+    seen.push_back(QAccessible::uniqueId(iface));
+    if (QAccessibleInterface *parent = iface->parent())
+      seen.push_back(QAccessible::uniqueId(parent));
+  });
+  {
+    ViewerWindow w(QStringLiteral(ABREVEL_APP_DIR), fixedChapter(14),
+                   ViewerWindow::Options{false, false});
+    w.endProgram = [] {};
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QAccessibleInterface *document = screenDocument(&w);
+    for (int i = 0; i < document->childCount(); ++i)
+      seen.push_back(QAccessible::uniqueId(document->child(i)));
+    seen.push_back(QAccessible::uniqueId(document));
+    seen.push_back(QAccessible::uniqueId(screenNotice(&w)));
+    QTest::keyClick(&w, Qt::Key_Right);
+    QTest::qWait(20);
+    for (int i = 0; i < document->childCount(); ++i)
+      seen.push_back(QAccessible::uniqueId(document->child(i)));
+  }
+  QAccessible::installUpdateHandler(nullptr);
+  for (QAccessible::Id id : seen) {
+    QAccessibleInterface *left = QAccessible::accessibleInterface(id);
+    EXPECT_TRUE(!left || left->object() == qApp) << "interface " << id << " outlived the window";
+  }
 }

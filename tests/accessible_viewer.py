@@ -158,7 +158,7 @@ def read_page(number, heading, picture_words):
     doc = wait(f"screen {number}: a document", document)
     text = wait(f"screen {number}: the document's text",
                 lambda: heading in text_of(document()) and text_of(document()))
-    if not text.startswith(TITLE):
+    if not text.startswith("Titre : " + TITLE):
         fail(f"screen {number}: the text does not start with the chapter's title: {text[:80]!r}")
     children = [doc.getChildAtIndex(i) for i in range(doc.childCount)]
     headings = [c.name for c in children if c.getRole() == pyatspi.ROLE_HEADING]
@@ -170,8 +170,8 @@ def read_page(number, heading, picture_words):
     if not any(picture_words in name for name in images):
         fail(f"screen {number}: no picture described with {picture_words!r}: {images}")
     for name in images:
-        if name not in text:
-            fail(f"screen {number}: the picture \"{name}\" is missing from the document's text")
+        if "Image : " + name not in text:
+            fail(f"screen {number}: the picture \"{name}\" is not read as an image in the text")
     print(f"ok: screen {number}: {len(children)} items, headings {headings[1:]}, "
           f"{len(images)} pictures described")
     return text

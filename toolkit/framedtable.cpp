@@ -22,6 +22,9 @@ void FramedTableRules(Page &p, const FramedTable &table) {
   if (table.rows.empty())
     return;
   Canvas &cv = p.cv();
+  // Read row by row, a cell's picture with its words.
+  if (cv.textLog)
+    cv.textLog->addTable({table.left, table.split, table.right}, table.rows);
   const double top = table.rows.front(), bottom = table.rows.back();
   for (const double y : table.rows)
     cv.Line(table.left, y, table.right, y, QBColor(9));

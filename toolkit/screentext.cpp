@@ -146,6 +146,7 @@ void ScreenText::place(const TextRun &drawn) {
   const bool heading = run.marks & HeadingText;
   const ReadingItem::Kind kind = heading ? ReadingItem::Heading : ReadingItem::Line;
   bool continues = false;
+  bool stacked = false;
   if (!m_lineEnded && !m_entries.empty() && m_entries.back().kind == kind &&
       !m_entries.back().runs.empty()) {
     const Entry &line = m_entries.back();
@@ -165,13 +166,25 @@ void ScreenText::place(const TextRun &drawn) {
         run.marks |= IndexText;
     }
     const double gap = run.cell.left() - last.cell.right();
-    const bool onward = gap > -2 && gap < 3 * base.height();
-    const bool level = (run.marks & ShiftedMarks)
-                           ? run.cell.top() < base.bottom() && run.cell.bottom() > base.top()
-                           : std::abs(run.cell.top() - base.top()) <= base.height() / 2;
+    // A script set over or under the one just drawn, on the same symbol
+    // (a charge over an index).
+    stacked = (run.marks & ScriptMarks) && (last.marks & ScriptMarks) &&
+              run.cell.left() >= last.cell.left() - 2 && run.cell.left() < last.cell.right();
+    const bool onward = (gap > -2 || stacked) && gap < 3 * base.height();
+    // A line of scripts alone so far is a symbol's prescripts (the mass and
+    // atomic numbers before X): the symbol follows on their line.
+    const bool prescripts = std::all_of(line.runs.begin(), line.runs.end(),
+                                        [](const TextRun &r) { return r.marks & ScriptMarks; });
+    const bool level =
+        prescripts ? run.cell.top() < line.rect.bottom() && run.cell.bottom() > line.rect.top()
+        : (run.marks & ShiftedMarks)
+            ? run.cell.top() < base.bottom() && run.cell.bottom() > base.top()
+            : std::abs(run.cell.top() - base.top()) <= base.height() / 2;
     continues = onward && level;
   }
   if (!continues) {
+    // A smaller run that starts a line of its own is no script.
+    run.marks = drawn.marks;
     // A line does not start with blanks alone.
     if (run.text.trimmed().isEmpty())
       return;
@@ -180,7 +193,12 @@ void ScreenText::place(const TextRun &drawn) {
     m_entries.push_back(std::move(entry));
   }
   Entry &line = m_entries.back();
-  line.runs.push_back(run);
+  // Of two scripts on one symbol the index is read first: "MnO indice 4
+  // exposant −".
+  if (continues && stacked && (run.marks & IndexText) && (line.runs.back().marks & ExponentText))
+    line.runs.insert(line.runs.end() - 1, run);
+  else
+    line.runs.push_back(run);
   line.rect = line.rect.isNull() ? run.cell : line.rect.united(run.cell);
   m_lineEnded = false;
 }
@@ -194,9 +212,9 @@ std::vector<size_t> ScreenText::readingOrder(double pageWidth) const {
   // caption just under it); in a strip, items whose widths overlap,
   // directly or through others, form a column. Strips are read in the order
   // they were begun, columns left to right, each in drawing order.
-  const auto flush = [&] {
-    if (band.empty())
-      return;
+  // One column (or the whole band): strips in the order they were begun,
+  // the columns of a strip left to right.
+  const auto readStrips = [&](const std::vector<size_t> &band) {
     const auto rectOf = [&](size_t e) { return m_entries[e].rect; };
     // Nearly touching: closer than 0.6 of the band's shortest line (a half-line
     // gap, as under a picture before its caption).
@@ -256,6 +274,117 @@ std::vector<size_t> ScreenText::readingOrder(double pageWidth) const {
     });
     for (size_t i : sorted)
       order.push_back(band[i]);
+  };
+  // Strips that share a gutter (a clear vertical gap at least a 32nd of the
+  // page wide) form a section of columns: each column is read whole, by its
+  // own strips, before the next. A strip without a gutter is a section of
+  // its own. Sections are read in the order they were begun.
+  const double minGutter = pageWidth / 32;
+  using Spans = std::vector<std::pair<double, double>>;
+  const auto guttersOf = [&](const std::vector<size_t> &items) {
+    Spans spans, columns, gutters;
+    for (size_t e : items)
+      spans.emplace_back(m_entries[e].rect.left(), m_entries[e].rect.right());
+    std::sort(spans.begin(), spans.end());
+    for (const auto &span : spans) {
+      if (!columns.empty() && span.first < columns.back().second + minGutter)
+        columns.back().second = std::max(columns.back().second, span.second);
+      else
+        columns.push_back(span);
+    }
+    for (size_t c = 1; c < columns.size(); ++c)
+      gutters.emplace_back(columns[c - 1].second, columns[c].first);
+    return gutters;
+  };
+  const auto sharedGutters = [&](const Spans &a, const Spans &b) {
+    Spans shared;
+    for (const auto &x : a)
+      for (const auto &y : b) {
+        const double from = std::max(x.first, y.first), to = std::min(x.second, y.second);
+        if (to > from)
+          shared.emplace_back(from, to);
+      }
+    return shared;
+  };
+  const auto flush = [&] {
+    if (band.empty())
+      return;
+    const auto rectOf = [&](size_t e) { return m_entries[e].rect; };
+    double line = 1e9;
+    for (size_t e : band)
+      if (m_entries[e].kind != ReadingItem::Picture)
+        line = std::min(line, rectOf(e).height());
+    const double touch = line < 1e9 ? 0.6 * line : 8;
+    std::vector<size_t> byTop = band;
+    std::stable_sort(byTop.begin(), byTop.end(),
+                     [&](size_t a, size_t b) { return rectOf(a).top() < rectOf(b).top(); });
+    std::vector<std::vector<size_t>> strips;
+    double bottom = -1e9;
+    for (size_t e : byTop) {
+      if (strips.empty() || rectOf(e).top() > bottom + touch) {
+        strips.emplace_back();
+        bottom = rectOf(e).bottom();
+      } else {
+        bottom = std::max(bottom, rectOf(e).bottom());
+      }
+      strips.back().push_back(e);
+    }
+    struct Section {
+      std::vector<size_t> items;
+      Spans gutters;
+    };
+    std::vector<Section> sections;
+    for (const auto &strip : strips) {
+      const Spans gutters = guttersOf(strip);
+      // A strip of one column that keeps within a column of the section
+      // above goes on in it (a paragraph below the others).
+      if (!sections.empty() && !sections.back().gutters.empty() && gutters.empty()) {
+        double left = 1e9, right = -1e9;
+        for (size_t e : strip) {
+          left = std::min(left, rectOf(e).left());
+          right = std::max(right, rectOf(e).right());
+        }
+        const Spans &section = sections.back().gutters;
+        if (std::none_of(section.begin(), section.end(), [&](const auto &g) {
+              // Across the middle of the gutter.
+              const double middle = (g.first + g.second) / 2;
+              return left < middle && right > middle;
+            })) {
+          sections.back().items.insert(sections.back().items.end(), strip.begin(), strip.end());
+          continue;
+        }
+      }
+      if (!sections.empty() && !sections.back().gutters.empty() && !gutters.empty()) {
+        const Spans shared = sharedGutters(sections.back().gutters, gutters);
+        if (!shared.empty()) {
+          sections.back().gutters = shared;
+          sections.back().items.insert(sections.back().items.end(), strip.begin(), strip.end());
+          continue;
+        }
+      }
+      sections.push_back({strip, gutters});
+    }
+    for (Section &section : sections)
+      std::sort(section.items.begin(), section.items.end()); // drawing order
+    std::stable_sort(sections.begin(), sections.end(), [](const Section &a, const Section &b) {
+      return a.items.front() < b.items.front();
+    });
+    for (const Section &section : sections) {
+      if (section.gutters.size() < 1 || strips.size() < 2) {
+        readStrips(section.items);
+        continue;
+      }
+      std::vector<std::vector<size_t>> columns(section.gutters.size() + 1);
+      for (size_t e : section.items) {
+        size_t c = 0;
+        while (c < section.gutters.size() && rectOf(e).left() >= section.gutters[c].second - 0.5)
+          ++c;
+        columns[c].push_back(e);
+      }
+      for (const auto &column : columns)
+        if (!column.empty())
+          readStrips(column);
+    }
     band.clear();
   };
   for (size_t e = 0; e < m_entries.size(); ++e) {
@@ -278,8 +407,6 @@ std::vector<ReadingItem> ScreenText::items(double pageWidth) const {
   };
   std::vector<Cell> cells(m_entries.size());
   for (size_t e = 0; e < m_entries.size(); ++e) {
-    if (m_entries[e].kind == ReadingItem::Picture)
-      continue;
     const QPointF c = m_entries[e].rect.center();
     for (size_t t = 0; t < m_tables.size(); ++t) {
       const int row = slot(m_tables[t].rows, c.y());
@@ -314,27 +441,52 @@ std::vector<ReadingItem> ScreenText::items(double pageWidth) const {
     for (size_t k = 0; k < m_entries.size(); ++k)
       if (cells[k].table == t)
         byCell[{cells[k].row, cells[k].column}].push_back(k);
-    std::map<int, QStringList> rows;
-    std::map<int, QRectF> rowRects;
+    // A row reads as its cells joined by " ; ", except that a picture in
+    // a cell is an item of its own, where it stands in the row.
+    std::map<int, std::vector<std::pair<int, std::vector<size_t>>>> rows;
     for (auto &[key, members] : byCell) {
       std::sort(members.begin(), members.end(), [&](size_t a, size_t b) {
         const QRectF &ra = m_entries[a].rect, &rb = m_entries[b].rect;
         return std::make_pair(ra.top(), ra.left()) < std::make_pair(rb.top(), rb.left());
       });
-      QStringList lines;
-      for (size_t k : members) {
-        lines << linearText(m_entries[k].runs);
-        QRectF &r = rowRects[std::get<0>(key)];
-        r = r.isNull() ? m_entries[k].rect : r.united(m_entries[k].rect);
-      }
-      rows[std::get<0>(key)] << lines.join(QLatin1Char(' '));
+      rows[std::get<0>(key)].emplace_back(std::get<1>(key), members);
     }
-    for (const auto &[row, texts] : rows) {
-      ReadingItem item;
-      item.kind = ReadingItem::Line;
-      item.text = texts.join(QStringLiteral(" ; "));
-      item.rect = rowRects[row];
-      items.push_back(std::move(item));
+    for (const auto &[row, cellsOfRow] : rows) {
+      QStringList texts;
+      QRectF textRect;
+      const auto textDone = [&] {
+        if (texts.isEmpty())
+          return;
+        ReadingItem item;
+        item.kind = ReadingItem::Line;
+        item.text = texts.join(QStringLiteral(" ; "));
+        item.rect = textRect;
+        items.push_back(std::move(item));
+        texts.clear();
+        textRect = QRectF();
+      };
+      for (const auto &[column, members] : cellsOfRow) {
+        QStringList lines;
+        for (size_t k : members) {
+          const Entry &member = m_entries[k];
+          if (member.kind == ReadingItem::Picture) {
+            if (!lines.isEmpty())
+              texts << lines.join(QLatin1Char(' '));
+            lines.clear();
+            textDone();
+            items.push_back({ReadingItem::Picture, member.picture, member.rect});
+            continue;
+          }
+          const QString words = linearText(member.runs);
+          if (words.isEmpty())
+            continue;
+          lines << words;
+          textRect = textRect.isNull() ? member.rect : textRect.united(member.rect);
+        }
+        if (!lines.isEmpty())
+          texts << lines.join(QLatin1Char(' '));
+      }
+      textDone();
     }
   }
   return items;
