@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <list>
 #include <vector>
 
 namespace abrevel {
@@ -55,16 +57,96 @@ QRgb overWhite(QRgb pixel, int alpha) {
 
 } // namespace
 
-QImage keyedImage(const QImage &image) {
-  // The picture as it would lie on white paper: what a file or an earlier
-  // keying already left transparent, in part or whole, is laid on white
-  // first, so that keying a keyed image gives it back unchanged.
+namespace {
+
+// A premultiplied pixel laid over white with the painter's rounding of
+// x × a / 255.
+QRgb onWhite(QRgb pixel) {
+  const int alpha = qAlpha(pixel);
+  if (alpha == 255)
+    return pixel;
+  if (pixel == 0)
+    return 0xFFFFFFFFu;
+  const int t = 255 * (255 - alpha);
+  const int lift = (t + (t >> 8) + 0x80) >> 8;
+  return qRgb(std::min(255, qRed(pixel) + lift), std::min(255, qGreen(pixel) + lift),
+              std::min(255, qBlue(pixel) + lift));
+}
+
+// The picture as it would lie on white paper, in one pass over its pixels:
+// what a file or an earlier keying already left transparent, in part or
+// whole, is laid on white, so that keying a keyed image gives it back
+// unchanged.
+QImage onWhitePaper(const QImage &image) {
   QImage out(image.size(), QImage::Format_RGB32);
-  out.fill(keyColour());
-  {
+  const QImage::Format format = image.format();
+  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+      format != QImage::Format_ARGB32_Premultiplied) {
+    out.fill(keyColour());
     QPainter paper(&out);
     paper.drawImage(0, 0, image);
+    return out;
   }
+  for (int y = 0; y < image.height(); ++y) {
+    const auto *from = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+    auto *to = reinterpret_cast<QRgb *>(out.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      switch (format) {
+      case QImage::Format_RGB32:
+        to[x] = from[x] | 0xFF000000u;
+        break;
+      case QImage::Format_ARGB32:
+        to[x] = onWhite(qPremultiply(from[x]));
+        break;
+      default:
+        to[x] = onWhite(from[x]);
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+// The keyed images made lately, by the image they were made from (its
+// cache key, which changes with its pixels), most recent first, within a
+// budget of memory. A keyed image is also found by its own key: keying it
+// again gives it back.
+struct Keyed {
+  qint64 from;
+  QImage keyed;
+};
+std::list<Keyed> keyedLately;
+constexpr qsizetype KeyedBudget = 32 * 1024 * 1024;
+
+QImage makeKeyedImage(const QImage &image);
+
+} // namespace
+
+QImage keyedImage(const QImage &image) {
+  if (image.isNull())
+    return makeKeyedImage(image);
+  const qint64 from = image.cacheKey();
+  for (auto it = keyedLately.begin(); it != keyedLately.end(); ++it)
+    if (it->from == from) {
+      keyedLately.splice(keyedLately.begin(), keyedLately, it);
+      return keyedLately.front().keyed;
+    }
+  QImage keyed = makeKeyedImage(image);
+  keyedLately.push_front({from, keyed});
+  keyedLately.push_front({keyed.cacheKey(), keyed});
+  qsizetype bytes = 0;
+  for (auto it = keyedLately.begin(); it != keyedLately.end();) {
+    bytes += it->keyed.sizeInBytes();
+    it = bytes > KeyedBudget && std::distance(keyedLately.begin(), it) > 1 ? keyedLately.erase(it)
+                                                                           : std::next(it);
+  }
+  return keyed;
+}
+
+namespace {
+
+QImage makeKeyedImage(const QImage &image) {
+  QImage out = onWhitePaper(image);
   const QRgb key = keyColour().rgb();
   const int width = out.width(), height = out.height();
   const auto at = [&](int x, int y) -> QRgb & {
@@ -154,6 +236,8 @@ QImage keyedImage(const QImage &image) {
   return keyed;
 }
 
+} // namespace
+
 void ImageControl::setPicture(abrevel::Picture picture) {
   if (!picture.isNull())
     m_size = QSize(picture.Width(), picture.Height());
@@ -218,36 +302,41 @@ void PictureBuffer::drawTransparent(const QImage &image, int x, int y) {
   // exactly as the painter would lay it, but in one pass here rather than
   // handed out to the painter's threads. Any other image goes to the
   // painter.
-  if (image.format() == QImage::Format_ARGB32_Premultiplied) {
-    composeKeyed(image, x, y);
+  if (layOver(m_image, image, x, y))
     return;
-  }
   QPainter p(&m_image);
   p.drawImage(QPoint(x, y), image);
 }
 
-void PictureBuffer::composeKeyed(const QImage &image, int x, int y) {
-  const QRect area = QRect(QPoint(x, y), image.size()).intersected(m_image.rect());
+bool layOver(QImage &under, const QImage &image, int x, int y) {
+  const bool opaque = image.format() == QImage::Format_RGB32;
+  if (under.format() != QImage::Format_RGB32 ||
+      (!opaque && image.format() != QImage::Format_ARGB32_Premultiplied))
+    return false;
+  const QRect area = QRect(QPoint(x, y), image.size()).intersected(under.rect());
   for (int row = area.top(); row <= area.bottom(); ++row) {
     const auto *from = reinterpret_cast<const QRgb *>(image.constScanLine(row - y));
-    auto *to = reinterpret_cast<QRgb *>(m_image.scanLine(row));
+    auto *to = reinterpret_cast<QRgb *>(under.scanLine(row));
     for (int column = area.left(); column <= area.right(); ++column) {
       const QRgb pixel = from[column - x];
       const int alpha = qAlpha(pixel);
-      if (alpha == 255) {
+      if (opaque) {
+        to[column] = pixel | 0xFF000000u;
+      } else if (alpha == 255) {
         to[column] = pixel;
       } else if (alpha != 0) {
         // Source over with the painter's rounding of x × a / 255.
-        const QRgb under = to[column];
+        const QRgb beneath = to[column];
         const auto over = [alpha](int source, int beneath) {
           const int t = beneath * (255 - alpha);
           return std::min(255, source + ((t + (t >> 8) + 0x80) >> 8));
         };
-        to[column] = qRgb(over(qRed(pixel), qRed(under)), over(qGreen(pixel), qGreen(under)),
-                          over(qBlue(pixel), qBlue(under)));
+        to[column] = qRgb(over(qRed(pixel), qRed(beneath)), over(qGreen(pixel), qGreen(beneath)),
+                          over(qBlue(pixel), qBlue(beneath)));
       }
     }
   }
+  return true;
 }
 
 void PictureBuffer::paintStretched(const abrevel::Picture &picture, int x, int y, int w, int h) {

@@ -1,0 +1,11 @@
+// The PDF document module: finishing a PDF file with qpdf, which brings its
+// own libraries (gnutls, nettle, p11-kit, idn2, ...). The program loads it
+// only when it finishes a document (toolkit/modules.h), so that drawing a
+// screen never loads them.
+#include "shell/pdfdocument.h"
+
+extern "C" Q_DECL_EXPORT bool abrevel_finish_pdf_document(const QString *pdfFile,
+                                                          const abrevel::PdfDocumentInfo *document,
+                                                          QString *error) {
+  return abrevel::finishPdfDocument(*pdfFile, *document, error);
+}
