@@ -56,7 +56,7 @@ if ((${#need[@]})); then
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}"
 fi
-bash tools/setup.sh >/dev/null # the viewer's own packages
+bash tools/setup.sh --no-build >/dev/null # the viewer's own packages
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-release -j"$(nproc)" --target abrevel abrevel_bench abrevel_floor >/dev/null
 

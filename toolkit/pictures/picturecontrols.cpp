@@ -116,7 +116,8 @@ struct Keyed {
   QImage keyed;
 };
 std::list<Keyed> keyedLately;
-constexpr qsizetype KeyedBudget = 32 * 1024 * 1024;
+constexpr qsizetype KeyedBudget = 8 * 1024 * 1024;
+constexpr std::ptrdiff_t KeyedMost = 32;
 
 QImage makeKeyedImage(const QImage &image);
 
@@ -137,8 +138,9 @@ QImage keyedImage(const QImage &image) {
   qsizetype bytes = 0;
   for (auto it = keyedLately.begin(); it != keyedLately.end();) {
     bytes += it->keyed.sizeInBytes();
-    it = bytes > KeyedBudget && std::distance(keyedLately.begin(), it) > 1 ? keyedLately.erase(it)
-                                                                           : std::next(it);
+    const std::ptrdiff_t place = std::distance(keyedLately.begin(), it);
+    it = place > 1 && (bytes > KeyedBudget || place >= KeyedMost) ? keyedLately.erase(it)
+                                                                  : std::next(it);
   }
   return keyed;
 }

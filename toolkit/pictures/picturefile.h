@@ -26,11 +26,11 @@ private:
 
 // Loads a GIF, BMP or JPEG file. A missing or unreadable file is an error of
 // the loading statement (DrawError). Screens are redrawn completely on every
-// repaint, and every repaint loads its pictures: a file is decoded once for
-// as long as it stays the same file (same inode, size and times), so that a
-// picture replaced or removed shows its change at the next load, as if it
-// were read afresh, and an unchanged one costs a look at its times. Only the
-// user-interface thread loads pictures.
+// repaint, and every repaint loads its pictures: the file is read at every
+// call, but decoded only when its bytes differ from those it was last
+// decoded from, so that a picture replaced or removed shows its change at
+// the next load, exactly as if it were decoded afresh, whatever its size
+// and times say. Only the user-interface thread loads pictures.
 Picture LoadPicture(const QString &path);
 
 // The empty picture (LoadPicture with no file).
