@@ -1,8 +1,8 @@
 #include "toolkit/canvas.h"
 
 #include "toolkit/errors.h"
-#include "toolkit/pictures/paintpicture.h"
 #include "toolkit/pictures/picturefile.h"
+#include "toolkit/pictures/paintpicture.h"
 
 #include <QStringList>
 
