@@ -4,7 +4,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 
 #include <list>
@@ -39,9 +38,9 @@ Picture decode(const QString &path, const QByteArray &bytes) {
   QBuffer file;
   file.setData(bytes);
   file.open(QIODevice::ReadOnly);
-  // The file's extension names the format to try first, as for a file read
-  // by name.
-  QImageReader reader(&file, QFileInfo(path).suffix().toLatin1());
+  // The format is the one the bytes show, whatever the file's extension says
+  // (a BMP named .gif reads as a BMP, as it does when read by name).
+  QImageReader reader(&file);
   reader.setAutoTransform(false);
   QImage image = reader.read();
   if (image.isNull())
