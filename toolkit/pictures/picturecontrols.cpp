@@ -148,58 +148,59 @@ QImage keyedImage(const QImage &image) {
 namespace {
 
 QImage makeKeyedImage(const QImage &image) {
-  QImage out = onWhitePaper(image);
+  const QImage out = onWhitePaper(image);
   const QRgb key = keyColour().rgb();
   const int width = out.width(), height = out.height();
-  const auto at = [&](int x, int y) -> QRgb & {
-    return reinterpret_cast<QRgb *>(out.scanLine(y))[x];
-  };
   const auto isKey = [&](QRgb pixel) { return (pixel | 0xFF000000u) == key; };
+
+  // The pixels in a frame one pixel wide, white, so that every pixel has
+  // its eight neighbours without a test of the picture's edges: a white
+  // neighbour is never the darkest one, and the frame is no page.
+  const qsizetype across = width + 2;
+  const auto index = [&](int x, int y) { return (y + 1) * across + x + 1; };
+  std::vector<QRgb> pixels(static_cast<size_t>(across * (height + 2)), 0xFFFFFFFFu);
+  std::vector<char> light(pixels.size(), 0), page(pixels.size(), 0);
+  for (int y = 0; y < height; ++y) {
+    const auto *line = reinterpret_cast<const QRgb *>(out.constScanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const qsizetype i = index(x, y);
+      pixels[i] = line[x] | 0xFF000000u;
+      light[i] = isKey(line[x]) || nearWhite(line[x]);
+    }
+  }
 
   // The page: the key, and the near-white pixels it reaches (or the edge of
   // the picture reaches) through other near-white pixels. These are where
   // the drawing was laid on white paper, anti-aliased edges and pale
   // margins included, and they must show whatever lies beneath instead.
-  std::vector<char> page(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-  std::vector<QPoint> pending;
-  const auto reach = [&](int x, int y) {
-    char &mark = page[static_cast<size_t>(y) * width + x];
-    if (mark)
-      return;
-    const QRgb pixel = at(x, y);
-    if (!isKey(pixel) && !nearWhite(pixel))
-      return;
-    mark = 1;
-    pending.emplace_back(x, y);
-  };
+  std::vector<qsizetype> pending;
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      if (isKey(at(x, y)) || x == 0 || y == 0 || x == width - 1 || y == height - 1)
-        reach(x, y);
+    for (int x = 0; x < width; ++x) {
+      const qsizetype i = index(x, y);
+      if (light[i] && (isKey(pixels[i]) || x == 0 || y == 0 || x == width - 1 || y == height - 1)) {
+        page[i] = 1;
+        pending.push_back(i);
+      }
+    }
   while (!pending.empty()) {
-    const QPoint point = pending.back();
+    const qsizetype i = pending.back();
     pending.pop_back();
-    if (point.x() > 0)
-      reach(point.x() - 1, point.y());
-    if (point.x() + 1 < width)
-      reach(point.x() + 1, point.y());
-    if (point.y() > 0)
-      reach(point.x(), point.y() - 1);
-    if (point.y() + 1 < height)
-      reach(point.x(), point.y() + 1);
+    for (const qsizetype next : {i - 1, i + 1, i - across, i + across})
+      if (light[next] && !page[next]) {
+        page[next] = 1;
+        pending.push_back(next);
+      }
   }
-  const auto onPage = [&](int x, int y) {
-    return x >= 0 && y >= 0 && x < width && y < height && page[static_cast<size_t>(y) * width + x];
-  };
 
   QImage keyed(out.size(), QImage::Format_ARGB32_Premultiplied);
   for (int y = 0; y < height; ++y) {
     auto *line = reinterpret_cast<QRgb *>(keyed.scanLine(y));
     for (int x = 0; x < width; ++x) {
-      const QRgb pixel = at(x, y) | 0xFF000000u;
-      if (isKey(at(x, y))) {
+      const qsizetype i = index(x, y);
+      const QRgb pixel = pixels[i];
+      if (isKey(pixel)) {
         line[x] = 0;
-      } else if (onPage(x, y)) {
+      } else if (page[i]) {
         // Paper tinted by the drawing: only what differs from white stays.
         line[x] = overWhite(pixel, 0);
       } else {
@@ -208,15 +209,12 @@ QImage makeKeyedImage(const QImage &image) {
         // from white towards the darkest neighbour off the page.
         bool edge = false;
         QRgb ink = pixel;
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) {
-            if (onPage(x + dx, y + dy)) {
+        for (const qsizetype row : {i - across, i, i + across})
+          for (const qsizetype next : {row - 1, row, row + 1}) {
+            if (page[next])
               edge = true;
-            } else if (x + dx >= 0 && y + dy >= 0 && x + dx < width && y + dy < height) {
-              const QRgb next = at(x + dx, y + dy) | 0xFF000000u;
-              if (lightest(next) < lightest(ink))
-                ink = next;
-            }
+            else if (lightest(pixels[next]) < lightest(ink))
+              ink = pixels[next];
           }
         if (!edge) {
           line[x] = pixel;
