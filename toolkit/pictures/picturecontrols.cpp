@@ -148,7 +148,7 @@ QImage keyedImage(const QImage &image) {
 namespace {
 
 QImage makeKeyedImage(const QImage &image) {
-  const QImage out = onWhitePaper(image);
+  QImage out = onWhitePaper(image);
   const QRgb key = keyColour().rgb();
   const int width = out.width(), height = out.height();
   const auto isKey = [&](QRgb pixel) { return (pixel | 0xFF000000u) == key; };
@@ -173,26 +173,34 @@ QImage makeKeyedImage(const QImage &image) {
   // the picture reaches) through other near-white pixels. These are where
   // the drawing was laid on white paper, anti-aliased edges and pale
   // margins included, and they must show whatever lies beneath instead.
-  std::vector<qsizetype> pending;
+  const QSize size = out.size();
+  out = QImage();
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const qsizetype i = index(x, y);
-      if (light[i] && (isKey(pixels[i]) || x == 0 || y == 0 || x == width - 1 || y == height - 1)) {
+      if (light[i] && (isKey(pixels[i]) || x == 0 || y == 0 || x == width - 1 || y == height - 1))
         page[i] = 1;
-        pending.push_back(i);
-      }
     }
-  while (!pending.empty()) {
-    const qsizetype i = pending.back();
-    pending.pop_back();
+  // From there the page spreads through the near-white pixels beside it.
+  std::vector<qsizetype> pending;
+  const auto spread = [&](qsizetype i) {
     for (const qsizetype next : {i - 1, i + 1, i - across, i + across})
       if (light[next] && !page[next]) {
         page[next] = 1;
         pending.push_back(next);
       }
+  };
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (page[index(x, y)])
+        spread(index(x, y));
+  while (!pending.empty()) {
+    const qsizetype i = pending.back();
+    pending.pop_back();
+    spread(i);
   }
 
-  QImage keyed(out.size(), QImage::Format_ARGB32_Premultiplied);
+  QImage keyed(size, QImage::Format_ARGB32_Premultiplied);
   for (int y = 0; y < height; ++y) {
     auto *line = reinterpret_cast<QRgb *>(keyed.scanLine(y));
     for (int x = 0; x < width; ++x) {
