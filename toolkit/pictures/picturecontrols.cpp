@@ -160,12 +160,14 @@ QImage makeKeyedImage(const QImage &image) {
   const auto index = [&](int x, int y) { return (y + 1) * across + x + 1; };
   std::vector<QRgb> pixels(static_cast<size_t>(across * (height + 2)), 0xFFFFFFFFu);
   std::vector<char> light(pixels.size(), 0), page(pixels.size(), 0);
+  std::vector<unsigned char> lightness(pixels.size(), 255);
   for (int y = 0; y < height; ++y) {
     const auto *line = reinterpret_cast<const QRgb *>(out.constScanLine(y));
     for (int x = 0; x < width; ++x) {
       const qsizetype i = index(x, y);
       pixels[i] = line[x] | 0xFF000000u;
       light[i] = isKey(line[x]) || nearWhite(line[x]);
+      lightness[i] = static_cast<unsigned char>(lightest(line[x]));
     }
   }
 
@@ -216,18 +218,20 @@ QImage makeKeyedImage(const QImage &image) {
         // colour beside it with white: its coverage is how far it has gone
         // from white towards the darkest neighbour off the page.
         bool edge = false;
-        QRgb ink = pixel;
         for (const qsizetype row : {i - across, i, i + across})
-          for (const qsizetype next : {row - 1, row, row + 1}) {
-            if (page[next])
-              edge = true;
-            else if (lightest(pixels[next]) < lightest(ink))
-              ink = pixels[next];
-          }
+          edge = edge || page[row - 1] || page[row] || page[row + 1];
         if (!edge) {
           line[x] = pixel;
           continue;
         }
+        QRgb ink = pixel;
+        int inkLightness = lightness[i];
+        for (const qsizetype row : {i - across, i, i + across})
+          for (const qsizetype next : {row - 1, row, row + 1})
+            if (!page[next] && lightness[next] < inkLightness) {
+              ink = pixels[next];
+              inkLightness = lightness[next];
+            }
         // The channel in which the ink stands furthest from white measures
         // the coverage best.
         int channel = qRed(ink), value = qRed(pixel);
