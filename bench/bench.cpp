@@ -27,6 +27,7 @@
 #include "shell/printing.h"
 #include "shell/screentable.h"
 #include "shell/viewerwindow.h"
+#include "toolkit/modules.h"
 #include "toolkit/pictures/drawingtext.h"
 #include "toolkit/recordingcanvas.h"
 
@@ -167,6 +168,7 @@ int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  setModuleFolder(appFolder());
   if (argc == 3 && std::strcmp(argv[1], "--cold") == 0)
     return coldRepaint(std::atoi(argv[2]));
 

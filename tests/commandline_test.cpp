@@ -266,3 +266,28 @@ TEST(CommandLine, ViewerWithoutItsModuleSaysSoAndLeavesTheHandoffFile) {
   EXPECT_EQ(render.status, 0) << render.err.constData();
   EXPECT_EQ(QImage(png).size(), QSize(784, 561));
 }
+
+// qpdf, which finishes a PDF file with its author, language and outline,
+// is a module beside the program, loaded only then: a program without it
+// still draws screens, and a print it cannot finish says which module is
+// missing and fails, without crashing.
+TEST(CommandLine, PrintWithoutThePdfModuleSaysSoAndFails) {
+  QTemporaryDir programFolder, out;
+  const QString alone = programFolder.filePath(QStringLiteral("abrevel"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ABREVEL_EXE), alone));
+  const QString pdf = out.filePath(QStringLiteral("chapter.pdf"));
+  const ProgramRun print =
+      runProgram({"--app-folder", ABREVEL_APP_DIR, "--print-chapter", "3", pdf}, alone);
+  EXPECT_NE(print.status, 0);
+  EXPECT_NE(print.status, -1) << "ended by a crash";
+  EXPECT_TRUE(print.err.startsWith("abrevel : ")) << print.err.constData();
+  EXPECT_TRUE(print.err.contains("libabrevel_pdf.so")) << print.err.constData();
+  EXPECT_TRUE(QString::fromLocal8Bit(print.err).contains(QStringLiteral("impossible d'écrire")))
+      << print.err.constData();
+  EXPECT_FALSE(QFile::exists(pdf)) << "a document that could not be finished is left behind";
+
+  const ProgramRun beside =
+      runProgram({"--app-folder", ABREVEL_APP_DIR, "--print-chapter", "3", pdf});
+  EXPECT_EQ(beside.status, 0) << beside.err.constData();
+  EXPECT_TRUE(beside.err.isEmpty()) << beside.err.constData();
+}

@@ -7,6 +7,7 @@
 #include "toolkit/recordingcanvas.h"
 #include "toolkit/screentext.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -647,7 +648,7 @@ TEST(Raster, HorizontalStrokesCoverThePixelsOfTheQtStroke) {
 // The image list draws keyed images into the buffer pixel by pixel: the
 // result must be what the painter draws, wherever the image lands (inside,
 // across an edge, outside) and whatever it holds (keyed pixels, a pixel
-// half transparent, an image in another format).
+// half transparent, an image in another format, an opaque image).
 TEST(PictureBuffer, DrawingAnImageIsWhatThePainterDraws) {
   QImage keyed(9, 7, QImage::Format_RGB32);
   for (int y = 0; y < keyed.height(); ++y)
@@ -663,7 +664,7 @@ TEST(PictureBuffer, DrawingAnImageIsWhatThePainterDraws) {
   const QImage straight = halfClear.convertToFormat(QImage::Format_ARGB32);
 
   const QPoint places[] = {{0, 0}, {3, 2}, {-4, -3}, {6, 5}, {-20, 0}};
-  for (const QImage *image : {&clearOrOpaque, &halfClear, &straight})
+  for (const QImage *image : {&clearOrOpaque, &halfClear, &straight, &std::as_const(keyed)})
     for (const QPoint at : places) {
       SCOPED_TRACE(testing::Message()
                    << "format " << image->format() << " at " << at.x() << "," << at.y());
@@ -732,4 +733,53 @@ TEST(PictureBuffer, KeyedPictureBlendsItsEdgesWithTheBackground) {
   for (const Expect &e : expected)
     EXPECT_TRUE(near(window.pixel(e.x, y), e.colour))
         << e.what << ": " << std::hex << window.pixel(e.x, y);
+}
+
+// Keying lays what is already transparent on white paper first, in one
+// pass of its own: exactly what the painter lays there, for partial
+// transparency as for whole, in every format a picture comes in.
+TEST(PictureBuffer, KeyingLaysTransparencyOnWhiteAsThePainterDoes) {
+  QImage straight(7, 5, QImage::Format_ARGB32);
+  for (int y = 0; y < straight.height(); ++y)
+    for (int x = 0; x < straight.width(); ++x)
+      straight.setPixel(x, y, qRgba(30 * x, 250 - 40 * y, 90, (x * 53 + y * 71) % 256));
+  straight.setPixel(3, 2, qRgba(255, 255, 255, 0));
+  straight.setPixel(4, 2, qRgba(0, 0, 0, 255));
+  const QImage premultiplied = straight.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  for (const QImage *image : {&std::as_const(straight), &premultiplied}) {
+    SCOPED_TRACE(testing::Message() << "format " << image->format());
+    QImage onPaper(image->size(), QImage::Format_RGB32);
+    onPaper.fill(Qt::white);
+    QPainter(&onPaper).drawImage(0, 0, *image);
+    EXPECT_TRUE(keyedImage(*image) == keyedImage(onPaper));
+  }
+}
+
+// A picture file is decoded once while its bytes stay the same: a picture
+// the parent rewrites (at the same size, within the same instant), replaces
+// or removes shows its change at the very next load.
+TEST(Pictures, LoadingFollowsTheFileWhateverItsTimesSay) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("pces999.bmp"));
+  const auto write = [](const QString &file, const QColor &colour) {
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(colour);
+    return image.save(file, "BMP");
+  };
+  const auto colourOf = [&] { return QColor(LoadPicture(path).image().pixel(2, 2)); };
+  ASSERT_TRUE(write(path, QColor(200, 0, 0)));
+  EXPECT_EQ(colourOf(), QColor(200, 0, 0));
+  EXPECT_EQ(LoadPicture(path).image().cacheKey(), LoadPicture(path).image().cacheKey())
+      << "an unchanged file is not decoded again";
+
+  ASSERT_TRUE(write(path, QColor(0, 200, 0))); // rewritten in place, same size
+  EXPECT_EQ(colourOf(), QColor(0, 200, 0));
+  const QString other = folder.filePath(QStringLiteral("new.bmp"));
+  ASSERT_TRUE(write(other, QColor(0, 0, 200)));
+  ASSERT_TRUE(QFile::remove(path) && QFile::rename(other, path)); // replaced
+  EXPECT_EQ(colourOf(), QColor(0, 0, 200));
+  ASSERT_TRUE(QFile::remove(path));
+  EXPECT_THROW(LoadPicture(path), DrawError);
+  ASSERT_TRUE(write(path, QColor(0, 0, 200))); // back, with bytes seen before
+  EXPECT_EQ(colourOf(), QColor(0, 0, 200));
 }

@@ -1,6 +1,7 @@
 #include "toolkit/rastercanvas.h"
 
 #include "toolkit/pictures/paintpicture.h"
+#include "toolkit/pictures/picturecontrols.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -184,7 +185,21 @@ void RasterCanvas::paintEllipse(QPointF centre, double rx, double ry, const Pen 
 
 void RasterCanvas::paintImage(const QImage &image, const QRectF &target, bool mirrored,
                               const QString &source) {
-  paintPictureImage(painter(), image, target, mirrored, source);
+  QPainter &p = painter();
+  // A picture at one surface pixel per picture pixel, on whole pixels, is
+  // laid over the surface pixel by pixel, exactly as the painter lays it,
+  // without the painter's threads (toolkit/pictures/picturecontrols.h).
+  const QPoint at = target.topLeft().toPoint();
+  if (!mirrored && m_ratio == 1.0 && target == QRectF(at, QSizeF(image.size())) &&
+      p.transform().isIdentity() && !p.hasClipping() &&
+      (image.format() == QImage::Format_RGB32 ||
+       image.format() == QImage::Format_ARGB32_Premultiplied) &&
+      !paintVectorSource(p, image, target, false, source)) {
+    finish();
+    layOver(m_image, image, at.x(), at.y());
+    return;
+  }
+  paintPictureImage(p, image, target, mirrored, source);
 }
 
 void RasterCanvas::paintTransparent(const QImage &image, QPointF at) {

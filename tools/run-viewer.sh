@@ -12,7 +12,8 @@ if ! [[ "$chapter" =~ ^[0-9]+$ ]] || ((chapter < 1 || chapter > 19)); then
   echo "run-viewer.sh: the chapter must be a number from 1 to 19, not '$chapter'" >&2
   exit 2
 fi
-bash tools/setup.sh
+# The program, its modules and its application folder; not the tests.
+bash tools/setup.sh abrevel
 
 app=build/app
 # Record 25 (offset 3072 in 128-byte records): 2-byte little-endian length,

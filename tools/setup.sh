@@ -2,6 +2,12 @@
 # Installs what Abrevel needs to build, run and be tested on Debian 12 (only
 # the packages that are missing, with sudo when not root), then builds it in
 # build/. The program and its application folder end up in build/app/.
+#
+# Usage: tools/setup.sh [--no-build | TARGET...]
+#   TARGET...   only these targets and what they need (tools/run-viewer.sh
+#               builds the program alone: `abrevel`, its modules and the
+#               application folder); every target when none is given
+#   --no-build  install the packages only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,10 +41,24 @@ done
 if ((${#missing[@]})); then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # One line while apt works; its whole output only if it fails.
+  echo "Installing ${#missing[@]} packages with apt-get: ${missing[*]}"
+  log=$(mktemp "${TMPDIR:-/tmp}/abrevel-setup.XXXXXX")
+  if ! { $sudo apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+      "${missing[@]}"; } >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "setup.sh: the packages could not be installed (apt-get's output above, kept in $log)" >&2
+    exit 1
+  fi
+  rm -f "$log"
+  echo "Packages installed."
 fi
 
+[ "${1:-}" = --no-build ] && exit 0
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+if (($#)); then
+  cmake --build build -j"$(nproc)" --target "$@"
+else
+  cmake --build build -j"$(nproc)"
+fi

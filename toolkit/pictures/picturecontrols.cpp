@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <list>
 #include <vector>
 
 namespace abrevel {
@@ -55,67 +57,160 @@ QRgb overWhite(QRgb pixel, int alpha) {
 
 } // namespace
 
-QImage keyedImage(const QImage &image) {
-  // The picture as it would lie on white paper: what a file or an earlier
-  // keying already left transparent, in part or whole, is laid on white
-  // first, so that keying a keyed image gives it back unchanged.
+namespace {
+
+// A premultiplied pixel laid over white with the painter's rounding of
+// x × a / 255.
+QRgb onWhite(QRgb pixel) {
+  const int alpha = qAlpha(pixel);
+  if (alpha == 255)
+    return pixel;
+  if (pixel == 0)
+    return 0xFFFFFFFFu;
+  const int t = 255 * (255 - alpha);
+  const int lift = (t + (t >> 8) + 0x80) >> 8;
+  return qRgb(std::min(255, qRed(pixel) + lift), std::min(255, qGreen(pixel) + lift),
+              std::min(255, qBlue(pixel) + lift));
+}
+
+// The picture as it would lie on white paper, in one pass over its pixels:
+// what a file or an earlier keying already left transparent, in part or
+// whole, is laid on white, so that keying a keyed image gives it back
+// unchanged.
+QImage onWhitePaper(const QImage &image) {
   QImage out(image.size(), QImage::Format_RGB32);
-  out.fill(keyColour());
-  {
+  const QImage::Format format = image.format();
+  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+      format != QImage::Format_ARGB32_Premultiplied) {
+    out.fill(keyColour());
     QPainter paper(&out);
     paper.drawImage(0, 0, image);
+    return out;
   }
+  for (int y = 0; y < image.height(); ++y) {
+    const auto *from = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+    auto *to = reinterpret_cast<QRgb *>(out.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      switch (format) {
+      case QImage::Format_RGB32:
+        to[x] = from[x] | 0xFF000000u;
+        break;
+      case QImage::Format_ARGB32:
+        to[x] = onWhite(qPremultiply(from[x]));
+        break;
+      default:
+        to[x] = onWhite(from[x]);
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+// The keyed images made lately, by the image they were made from (its
+// cache key, which changes with its pixels), most recent first, within a
+// budget of memory. A keyed image is also found by its own key: keying it
+// again gives it back.
+struct Keyed {
+  qint64 from;
+  QImage keyed;
+};
+std::list<Keyed> keyedLately;
+constexpr qsizetype KeyedBudget = 8 * 1024 * 1024;
+constexpr std::ptrdiff_t KeyedMost = 32;
+
+QImage makeKeyedImage(const QImage &image);
+
+} // namespace
+
+QImage keyedImage(const QImage &image) {
+  if (image.isNull())
+    return makeKeyedImage(image);
+  const qint64 from = image.cacheKey();
+  for (auto it = keyedLately.begin(); it != keyedLately.end(); ++it)
+    if (it->from == from) {
+      keyedLately.splice(keyedLately.begin(), keyedLately, it);
+      return keyedLately.front().keyed;
+    }
+  QImage keyed = makeKeyedImage(image);
+  keyedLately.push_front({from, keyed});
+  keyedLately.push_front({keyed.cacheKey(), keyed});
+  qsizetype bytes = 0;
+  for (auto it = keyedLately.begin(); it != keyedLately.end();) {
+    bytes += it->keyed.sizeInBytes();
+    const std::ptrdiff_t place = std::distance(keyedLately.begin(), it);
+    it = place > 1 && (bytes > KeyedBudget || place >= KeyedMost) ? keyedLately.erase(it)
+                                                                  : std::next(it);
+  }
+  return keyed;
+}
+
+namespace {
+
+QImage makeKeyedImage(const QImage &image) {
+  QImage out = onWhitePaper(image);
   const QRgb key = keyColour().rgb();
   const int width = out.width(), height = out.height();
-  const auto at = [&](int x, int y) -> QRgb & {
-    return reinterpret_cast<QRgb *>(out.scanLine(y))[x];
-  };
   const auto isKey = [&](QRgb pixel) { return (pixel | 0xFF000000u) == key; };
+
+  // The pixels in a frame one pixel wide, white, so that every pixel has
+  // its eight neighbours without a test of the picture's edges: a white
+  // neighbour is never the darkest one, and the frame is no page.
+  const qsizetype across = width + 2;
+  const auto index = [&](int x, int y) { return (y + 1) * across + x + 1; };
+  std::vector<QRgb> pixels(static_cast<size_t>(across * (height + 2)), 0xFFFFFFFFu);
+  std::vector<char> light(pixels.size(), 0), page(pixels.size(), 0);
+  std::vector<unsigned char> lightness(pixels.size(), 255);
+  for (int y = 0; y < height; ++y) {
+    const auto *line = reinterpret_cast<const QRgb *>(out.constScanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const qsizetype i = index(x, y);
+      pixels[i] = line[x] | 0xFF000000u;
+      light[i] = isKey(line[x]) || nearWhite(line[x]);
+      lightness[i] = static_cast<unsigned char>(lightest(line[x]));
+    }
+  }
 
   // The page: the key, and the near-white pixels it reaches (or the edge of
   // the picture reaches) through other near-white pixels. These are where
   // the drawing was laid on white paper, anti-aliased edges and pale
   // margins included, and they must show whatever lies beneath instead.
-  std::vector<char> page(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-  std::vector<QPoint> pending;
-  const auto reach = [&](int x, int y) {
-    char &mark = page[static_cast<size_t>(y) * width + x];
-    if (mark)
-      return;
-    const QRgb pixel = at(x, y);
-    if (!isKey(pixel) && !nearWhite(pixel))
-      return;
-    mark = 1;
-    pending.emplace_back(x, y);
+  const QSize size = out.size();
+  out = QImage();
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const qsizetype i = index(x, y);
+      if (light[i] && (isKey(pixels[i]) || x == 0 || y == 0 || x == width - 1 || y == height - 1))
+        page[i] = 1;
+    }
+  // From there the page spreads through the near-white pixels beside it.
+  std::vector<qsizetype> pending;
+  const auto spread = [&](qsizetype i) {
+    for (const qsizetype next : {i - 1, i + 1, i - across, i + across})
+      if (light[next] && !page[next]) {
+        page[next] = 1;
+        pending.push_back(next);
+      }
   };
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      if (isKey(at(x, y)) || x == 0 || y == 0 || x == width - 1 || y == height - 1)
-        reach(x, y);
+      if (page[index(x, y)])
+        spread(index(x, y));
   while (!pending.empty()) {
-    const QPoint point = pending.back();
+    const qsizetype i = pending.back();
     pending.pop_back();
-    if (point.x() > 0)
-      reach(point.x() - 1, point.y());
-    if (point.x() + 1 < width)
-      reach(point.x() + 1, point.y());
-    if (point.y() > 0)
-      reach(point.x(), point.y() - 1);
-    if (point.y() + 1 < height)
-      reach(point.x(), point.y() + 1);
+    spread(i);
   }
-  const auto onPage = [&](int x, int y) {
-    return x >= 0 && y >= 0 && x < width && y < height && page[static_cast<size_t>(y) * width + x];
-  };
 
-  QImage keyed(out.size(), QImage::Format_ARGB32_Premultiplied);
+  QImage keyed(size, QImage::Format_ARGB32_Premultiplied);
   for (int y = 0; y < height; ++y) {
     auto *line = reinterpret_cast<QRgb *>(keyed.scanLine(y));
     for (int x = 0; x < width; ++x) {
-      const QRgb pixel = at(x, y) | 0xFF000000u;
-      if (isKey(at(x, y))) {
+      const qsizetype i = index(x, y);
+      const QRgb pixel = pixels[i];
+      if (isKey(pixel)) {
         line[x] = 0;
-      } else if (onPage(x, y)) {
+      } else if (page[i]) {
         // Paper tinted by the drawing: only what differs from white stays.
         line[x] = overWhite(pixel, 0);
       } else {
@@ -123,21 +218,20 @@ QImage keyedImage(const QImage &image) {
         // colour beside it with white: its coverage is how far it has gone
         // from white towards the darkest neighbour off the page.
         bool edge = false;
-        QRgb ink = pixel;
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) {
-            if (onPage(x + dx, y + dy)) {
-              edge = true;
-            } else if (x + dx >= 0 && y + dy >= 0 && x + dx < width && y + dy < height) {
-              const QRgb next = at(x + dx, y + dy) | 0xFF000000u;
-              if (lightest(next) < lightest(ink))
-                ink = next;
-            }
-          }
+        for (const qsizetype row : {i - across, i, i + across})
+          edge = edge || page[row - 1] || page[row] || page[row + 1];
         if (!edge) {
           line[x] = pixel;
           continue;
         }
+        QRgb ink = pixel;
+        int inkLightness = lightness[i];
+        for (const qsizetype row : {i - across, i, i + across})
+          for (const qsizetype next : {row - 1, row, row + 1})
+            if (!page[next] && lightness[next] < inkLightness) {
+              ink = pixels[next];
+              inkLightness = lightness[next];
+            }
         // The channel in which the ink stands furthest from white measures
         // the coverage best.
         int channel = qRed(ink), value = qRed(pixel);
@@ -153,6 +247,8 @@ QImage keyedImage(const QImage &image) {
   }
   return keyed;
 }
+
+} // namespace
 
 void ImageControl::setPicture(abrevel::Picture picture) {
   if (!picture.isNull())
@@ -218,36 +314,41 @@ void PictureBuffer::drawTransparent(const QImage &image, int x, int y) {
   // exactly as the painter would lay it, but in one pass here rather than
   // handed out to the painter's threads. Any other image goes to the
   // painter.
-  if (image.format() == QImage::Format_ARGB32_Premultiplied) {
-    composeKeyed(image, x, y);
+  if (layOver(m_image, image, x, y))
     return;
-  }
   QPainter p(&m_image);
   p.drawImage(QPoint(x, y), image);
 }
 
-void PictureBuffer::composeKeyed(const QImage &image, int x, int y) {
-  const QRect area = QRect(QPoint(x, y), image.size()).intersected(m_image.rect());
+bool layOver(QImage &under, const QImage &image, int x, int y) {
+  const bool opaque = image.format() == QImage::Format_RGB32;
+  if (under.format() != QImage::Format_RGB32 ||
+      (!opaque && image.format() != QImage::Format_ARGB32_Premultiplied))
+    return false;
+  const QRect area = QRect(QPoint(x, y), image.size()).intersected(under.rect());
   for (int row = area.top(); row <= area.bottom(); ++row) {
     const auto *from = reinterpret_cast<const QRgb *>(image.constScanLine(row - y));
-    auto *to = reinterpret_cast<QRgb *>(m_image.scanLine(row));
+    auto *to = reinterpret_cast<QRgb *>(under.scanLine(row));
     for (int column = area.left(); column <= area.right(); ++column) {
       const QRgb pixel = from[column - x];
       const int alpha = qAlpha(pixel);
-      if (alpha == 255) {
+      if (opaque) {
+        to[column] = pixel | 0xFF000000u;
+      } else if (alpha == 255) {
         to[column] = pixel;
       } else if (alpha != 0) {
         // Source over with the painter's rounding of x × a / 255.
-        const QRgb under = to[column];
+        const QRgb beneath = to[column];
         const auto over = [alpha](int source, int beneath) {
           const int t = beneath * (255 - alpha);
           return std::min(255, source + ((t + (t >> 8) + 0x80) >> 8));
         };
-        to[column] = qRgb(over(qRed(pixel), qRed(under)), over(qGreen(pixel), qGreen(under)),
-                          over(qBlue(pixel), qBlue(under)));
+        to[column] = qRgb(over(qRed(pixel), qRed(beneath)), over(qGreen(pixel), qGreen(beneath)),
+                          over(qBlue(pixel), qBlue(beneath)));
       }
     }
   }
+  return true;
 }
 
 void PictureBuffer::paintStretched(const abrevel::Picture &picture, int x, int y, int w, int h) {

@@ -24,8 +24,8 @@
 // Near-white areas enclosed by the drawing keep their colour.
 #pragma once
 
-#include "toolkit/pictures/picturefile.h"
 #include "toolkit/pictures/paintpicture.h"
+#include "toolkit/pictures/picturefile.h"
 
 #include <QColor>
 #include <QImage>
@@ -40,8 +40,18 @@ class Canvas;
 // The key colour shared by every keyed picture.
 QColor keyColour();
 // A premultiplied copy of the image in which key-coloured pixels are
-// transparent and the pixels that blended with the page partly so.
+// transparent and the pixels that blended with the page partly so. Made in
+// a few passes over the pixels, on the calling thread, once for each image:
+// the same image (the same decoded file, see LoadPicture) keyed again is
+// found among those keyed lately, and so is a keyed image keyed again.
 QImage keyedImage(const QImage &image);
+
+// Lays an image over another at (x, y), pixel for pixel, exactly as the
+// painter lays it (source over, with its rounding), but in one pass on the
+// calling thread rather than handed out to the painter's threads. Only an
+// opaque (RGB32) or premultiplied image over an opaque one; false, having
+// changed nothing, for any other.
+bool layOver(QImage &under, const QImage &image, int x, int y);
 
 class ImageControl {
 public:
@@ -122,8 +132,6 @@ public:
   void paintStretched(const abrevel::Picture &picture, int x, int y, int w, int h);
 
 private:
-  // Lays a premultiplied image over the persistent image.
-  void composeKeyed(const QImage &image, int x, int y);
   // Records what the buffer holds after a picture is drawn into it.
   void holdOrigin(PictureOrigin origin, bool wholeBuffer);
 

@@ -25,8 +25,12 @@ private:
 };
 
 // Loads a GIF, BMP or JPEG file. A missing or unreadable file is an error of
-// the loading statement (DrawError). Files are read afresh at every call:
-// screens are redrawn completely on every repaint and keep nothing loaded.
+// the loading statement (DrawError). Screens are redrawn completely on every
+// repaint, and every repaint loads its pictures: the file is read at every
+// call, but decoded only when its bytes differ from those it was last
+// decoded from, so that a picture replaced or removed shows its change at
+// the next load, exactly as if it were decoded afresh, whatever its size
+// and times say. Only the user-interface thread loads pictures.
 Picture LoadPicture(const QString &path);
 
 // The empty picture (LoadPicture with no file).
