@@ -190,10 +190,6 @@ void ImageButton::paintEvent(QPaintEvent *event) {
 
 ArrowFrame::ArrowFrame(QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Frame1"));
-  // It paints every pixel of its own: an arrow shown or hidden repaints the
-  // frame alone, not the page beneath it, which is drawn only when the
-  // window repaints.
-  setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 // ----- TitleBand ---------------------------------------------------------------
@@ -201,8 +197,6 @@ ArrowFrame::ArrowFrame(QWidget *parent) : QWidget(parent) {
 TitleBand::TitleBand(QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("tito"));
   setGeometry(0, 0, TitleBandWidth, TitleBandHeight);
-  // Its image covers it: it repaints itself without the page beneath.
-  setAttribute(Qt::WA_OpaquePaintEvent);
   QPalette colours = palette();
   colours.setColor(QPalette::Window, titleBandColor());
   setPalette(colours);

@@ -220,8 +220,11 @@ TEST(ScreenReading, ScreensReadAsTheyAreDrawn) {
       {203,
        {"Caractéristiques physiques ; Symbole ; Unité", "Masse volumique ; ρ = m sur V",
         "Densité ; d = (masse d'un volume) sur (masse du même volume d'eau) ; sans unité"}},
-      // The nuclide's numbers before its symbol, on its line.
-      {401, {"symbole", "indice Z exposant A X", "A = Z + N", "10 exposant", "m indice atome"}},
+      // The nuclide's numbers before its symbol, on its line; the bubble
+      // after the card it sits on.
+      {401,
+       {"A = Z + N", "symbole", "indice Z exposant A X", "10 exposant",
+        "m indice atome ≈ A × m indice nucléon"}},
       // Two columns, one after the other; in the tables each spectrum before
       // the words of its row; an index read before the charge on the same
       // symbol, the formula on one line.
@@ -258,7 +261,14 @@ TEST(ScreenReading, ScreensReadAsTheyAreDrawn) {
       const QString wanted = QString::fromUtf8(expected);
       while (at < items.size() && !items[at].text.contains(wanted))
         ++at;
-      EXPECT_LT(at, items.size()) << c.screen << ": \"" << expected << "\" not read, or too early";
+      if (at >= items.size()) {
+        QStringList read;
+        for (const ReadingItem &item : items)
+          read << item.text;
+        ADD_FAILURE() << c.screen << ": \"" << expected << "\" not read, or too early in:\n"
+                      << read.join(QLatin1Char('\n')).toStdString();
+        break;
+      }
     }
   }
 }
