@@ -28,7 +28,7 @@ packages=(
   openbox                                              # a window manager on Xvfb (the page at any size)
   dbus-bin at-spi2-core python3-pyatspi                # reads it as a screen reader (AT-SPI)
   orca speech-dispatcher speech-dispatcher-espeak-ng   # Orca itself reads it in a test,
-  espeak-ng libao-common openbox                       # into libao's null driver, under openbox
+  espeak-ng libao-common                               # into libao's null driver, under openbox
   clang libfuzzer-14-dev                               # the fuzz targets (fuzz/)
   hunspell hunspell-fr sox                             # French spelling, the click sound
   cups cups-client cups-pdf                            # a real printer queue (tools/print-through-cups.sh)
