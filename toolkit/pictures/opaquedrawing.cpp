@@ -358,7 +358,9 @@ std::vector<Piece> opaquePieces(std::vector<Piece> pieces, const QColor &beneath
       // Opaque in the colour it shows over the fill beneath it; what was
       // painted between that fill and it, seen through it, again over it.
       const QPainterPath area = piece.area();
-      const auto [ground, from] = colourBeneath(painted, area, beneath);
+      const auto beneathArea = colourBeneath(painted, area, beneath);
+      const QColor ground = beneathArea.first;
+      const size_t from = beneathArea.second;
       const QColor veil = colourOf(piece.brush);
       const double veilAlpha = alphaOf(veil, piece.opacity);
       const size_t before = painted.size();
