@@ -291,3 +291,33 @@ TEST(DrawingBounds, TextsAreSplitWithoutRecursionInBoundedLayers) {
     EXPECT_EQ(split->layers.last().count("<text"), pairs - 31);
   }
 }
+
+// A drawing is parsed once for as long as its file's bytes stay the same:
+// one rewritten in place, even to the same size, shows at the next paint,
+// and one rewritten beyond the bounds leaves the picture's file painted.
+TEST(DrawingBounds, ARewrittenDrawingShowsAtTheNextPaint) {
+  const auto filled = [](const char *colour) {
+    return svgOf(QByteArray("<rect width=\"40\" height=\"30\" fill=\"") + colour + "\"/>");
+  };
+  PictureFolder folder(filled("#FF0000"));
+  const QString drawing = folder.dir.filePath(QStringLiteral("picture.svg"));
+  setDrawingComplaint(nullptr);
+  const QImage picture(folder.picture);
+  const auto paintedCentre = [&] {
+    QImage screen(80, 60, QImage::Format_RGB32);
+    screen.fill(Qt::white);
+    QPainter p(&screen);
+    paintPictureImage(p, picture, QRectF(0, 0, 80, 60), false, folder.picture);
+    p.end();
+    return screen.pixel(40, 30);
+  };
+  EXPECT_EQ(paintedCentre(), qRgb(255, 0, 0));
+  EXPECT_EQ(paintedCentre(), qRgb(255, 0, 0));
+  ASSERT_EQ(filled("#0000FF").size(), filled("#FF0000").size());
+  ASSERT_TRUE(writeFile(drawing, filled("#0000FF")));
+  EXPECT_EQ(paintedCentre(), qRgb(0, 0, 255));
+  ASSERT_TRUE(writeFile(drawing, svgOf(nested(40))));
+  EXPECT_EQ(paintedCentre(), qRgb(0, 255, 0)); // the picture's own green file
+  ASSERT_TRUE(QFile::remove(drawing));
+  EXPECT_EQ(paintedCentre(), qRgb(0, 255, 0));
+}

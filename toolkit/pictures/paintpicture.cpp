@@ -6,7 +6,9 @@
 #include "toolkit/pictures/drawingtext.h"
 #include "toolkit/pictures/opaquedrawing.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -143,6 +145,78 @@ double devicePixelsPerPicturePixel(const QPainter &painter, const QImage &image,
   return device.width() / fileWidth;
 }
 
+namespace {
+
+// The drawings last drawn on pixels, parsed. A window repaints its screen
+// at every page turn, resize and zoom, and reading, checking and parsing a
+// drawing costs more than drawing it: each is kept for as long as its
+// file's bytes stay the same, so that a drawing the parent replaces shows
+// its change at the next repaint. One that names a picture file is read
+// anew each time, since that file may change under it.
+struct ParsedDrawing {
+  QByteArray bytes;
+  std::shared_ptr<QSvgRenderer> renderer;
+};
+constexpr int MaxParsedDrawings = 64;
+
+// The drawing parsed, or null: with *reason set when it is beyond its
+// bounds or unreadable, empty when the renderer refused it.
+std::shared_ptr<QSvgRenderer> parsedDrawing(const QString &drawing, QString *reason) {
+  static QHash<QString, ParsedDrawing> parsed;
+  QFile file(drawing);
+  if (!file.open(QIODevice::ReadOnly)) {
+    *reason = QStringLiteral("fichier illisible");
+    return nullptr;
+  }
+  const QByteArray bytes = file.read(MaxDrawingBytes + 1);
+  const auto known = parsed.constFind(drawing);
+  if (known != parsed.constEnd() && known->bytes == bytes)
+    return known->renderer;
+  parsed.remove(drawing);
+  const std::optional<QByteArray> svg =
+      checkDrawing(bytes, QFileInfo(drawing).absolutePath(), reason);
+  if (!svg)
+    return nullptr;
+  auto renderer = std::make_shared<QSvgRenderer>();
+  if (!renderer->load(*svg))
+    return nullptr;
+  if (!bytes.contains("<image")) {
+    if (parsed.size() >= MaxParsedDrawings)
+      parsed.clear();
+    parsed.insert(drawing, ParsedDrawing{bytes, renderer});
+  }
+  return renderer;
+}
+
+// A drawing on pixels, from its parsed form; false when it cannot be drawn.
+bool paintParsedDrawing(QPainter &painter, const QString &drawing, const QRectF &target,
+                        bool mirror, const std::optional<QColor> &ground) {
+  QString beyond;
+  const std::shared_ptr<QSvgRenderer> renderer = parsedDrawing(drawing, &beyond);
+  if (!renderer) {
+    if (!beyond.isEmpty())
+      complainAboutDrawing(drawing, beyond);
+    return false;
+  }
+  renderer->setAspectRatioMode(Qt::IgnoreAspectRatio);
+  painter.save();
+  painter.setClipRect(target, Qt::IntersectClip);
+  if (ground)
+    painter.fillRect(target, *ground);
+  if (mirror) {
+    painter.translate(target.left() + target.right(), 0);
+    painter.scale(-1, 1);
+  }
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.setFont(QFont());
+  renderer->render(&painter, target);
+  painter.restore();
+  return true;
+}
+
+} // namespace
+
 bool paintVectorSource(QPainter &painter, const QImage &image, const QRectF &target, bool mirrored,
                        const QString &source) {
   const PictureOrigin origin = source.isEmpty() ? pictureOrigin(image) : fileOrigin(source, image);
@@ -152,6 +226,9 @@ bool paintVectorSource(QPainter &painter, const QImage &image, const QRectF &tar
   const QString drawing = vectorSourceOf(origin.source);
   if (drawing.isEmpty())
     return false;
+  // On pixels, as the path below draws it, from the drawing parsed once.
+  if (!paintsDocument(painter))
+    return paintParsedDrawing(painter, drawing, target, mirrored != origin.mirrored, origin.ground);
   // Read once, within its bounds (toolkit/pictures/drawingbounds.h).
   QString beyond;
   const std::optional<QByteArray> svg = readDrawing(drawing, &beyond);
