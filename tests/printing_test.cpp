@@ -324,6 +324,21 @@ namespace {
 // after the tint, which stays green.
 constexpr QRect kTextArea(70, 20, 60, 20);
 constexpr QRect kBlueTextArea(100, 62, 60, 20); // reaches out of the highlight
+// A panel drawn on the raster page and recorded, and the recording painted
+// as vectors onto pixels of the same size, over black.
+struct PanelPages {
+  RasterCanvas raster{QSize(200, 100)};
+  RecordingCanvas recorded{200, 100, 96, RecordingCanvas::Metrics::Installed};
+  QImage vector{200, 100, QImage::Format_RGB32};
+  explicit PanelPages(void (*draw)(Canvas &)) {
+    draw(raster);
+    draw(recorded);
+    vector.fill(Qt::black);
+    QPainter painter(&vector);
+    paintRecordedPage(painter, recorded.ops(), QSizeF(200, 100), 96);
+  }
+};
+
 void drawTintedPanel(Canvas &c) {
   c.BackColor = QColor(200, 200, 200);
   c.Cls();
@@ -355,17 +370,10 @@ void drawTintedPanel(Canvas &c) {
 // without any composition mode, the panel has the colours of the raster
 // page, where mask pen really ANDs.
 TEST(VectorPage, MaskPenTintsHaveTheColoursOfTheRasterPage) {
-  RasterCanvas raster(QSize(200, 100));
-  drawTintedPanel(raster);
-  RecordingCanvas recorded(200, 100, 96, RecordingCanvas::Metrics::Installed);
-  drawTintedPanel(recorded);
-  QImage vector(200, 100, QImage::Format_RGB32);
-  vector.fill(Qt::black);
-  {
-    QPainter painter(&vector);
-    paintRecordedPage(painter, recorded.ops(), QSizeF(200, 100), 96);
-  }
-  const QImage &reference = raster.image();
+  const PanelPages pages(drawTintedPanel);
+  const RecordingCanvas &recorded = pages.recorded;
+  const QImage &vector = pages.vector;
+  const QImage &reference = pages.raster.image();
   int differing = 0;
   for (int y = 0; y < 100; ++y)
     for (int x = 0; x < 200; ++x) {
@@ -420,17 +428,10 @@ void drawVeiledPanel(Canvas &c) {
 // the colours of the raster page, where it really is blended, and a PDF
 // page of it holds nothing transparent.
 TEST(VectorPage, PartlyTransparentInkIsPaintedInTheColoursItShows) {
-  RasterCanvas raster(QSize(200, 100));
-  drawVeiledPanel(raster);
-  RecordingCanvas recorded(200, 100, 96, RecordingCanvas::Metrics::Installed);
-  drawVeiledPanel(recorded);
-  QImage vector(200, 100, QImage::Format_RGB32);
-  vector.fill(Qt::black);
-  {
-    QPainter painter(&vector);
-    paintRecordedPage(painter, recorded.ops(), QSizeF(200, 100), 96);
-  }
-  const QImage &reference = raster.image();
+  const PanelPages pages(drawVeiledPanel);
+  const RecordingCanvas &recorded = pages.recorded;
+  const QImage &vector = pages.vector;
+  const QImage &reference = pages.raster.image();
   int differing = 0;
   for (int y = 0; y < 100; ++y)
     for (int x = 0; x < 200; ++x) {
