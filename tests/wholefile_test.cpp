@@ -55,6 +55,29 @@ bool command(const QString &program, const QStringList &arguments) {
          process.exitCode() == 0;
 }
 
+// The print button on a chapter, the dialog answered with a PDF file:
+// the messages the user was shown; the window is its page's target again.
+QStringList printButtonToFile(int chapter, const QString &file) {
+  RecordingCanvas window(784, 561);
+  Page page;
+  page.target = &window;
+  page.applicationFolder = QStringLiteral(ABREVEL_APP_DIR);
+  page.AppFolder = page.applicationFolder + "/";
+  page.chapter = static_cast<std::int16_t>(chapter);
+  QStringList told;
+  Image3_Click(
+      nullptr, page,
+      [&](QPrinter &printer, QWidget *) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        return true;
+      },
+      [&](QWidget *, const QString &message) { told.append(message); });
+  // Whatever happened to the file, the window is drawn on again.
+  EXPECT_EQ(page.target, &window);
+  return told;
+}
+
 QByteArray contents(const QString &path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -116,21 +139,7 @@ TEST(WholeFiles, AFullDiskLeavesTheEarlierFileAndNothingElse) {
   expectFailure(program({"--print-chapter", "11", other}), other, "plus de place sur le disque");
   EXPECT_EQ(disk.files(), before);
 
-  RecordingCanvas window(784, 561);
-  Page page;
-  page.target = &window;
-  page.applicationFolder = QStringLiteral(ABREVEL_APP_DIR);
-  page.AppFolder = page.applicationFolder + "/";
-  page.chapter = 11;
-  QStringList told;
-  Image3_Click(
-      nullptr, page,
-      [&](QPrinter &printer, QWidget *) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(other);
-        return true;
-      },
-      [&](QWidget *, const QString &message) { told.append(message); });
+  const QStringList told = printButtonToFile(11, other);
   ASSERT_EQ(told.size(), 1);
   EXPECT_EQ(told[0], QStringLiteral("Le fichier « chapitre11.pdf » n'a pas pu être écrit : plus "
                                     "de place sur le disque.\nLe chapitre n'est pas imprimé."));
@@ -200,24 +209,9 @@ TEST(WholeFiles, WritesWholeOrSaysWhy) {
 TEST(WholeFiles, ThePrintButtonSaysWhyItsFileWasNotWritten) {
   QTemporaryDir dir;
   const QString pdf = dir.filePath(QStringLiteral("absent/chapitre.pdf"));
-  RecordingCanvas window(784, 561);
-  Page page;
-  page.target = &window;
-  page.applicationFolder = QStringLiteral(ABREVEL_APP_DIR);
-  page.AppFolder = page.applicationFolder + "/";
-  page.chapter = 2;
-  QStringList told;
-  Image3_Click(
-      nullptr, page,
-      [&](QPrinter &printer, QWidget *) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-      },
-      [&](QWidget *, const QString &message) { told.append(message); });
+  const QStringList told = printButtonToFile(2, pdf);
   EXPECT_EQ(told, QStringList{QStringLiteral("Le fichier « chapitre.pdf » n'a pas pu être écrit : "
                                              "dossier absent.\nLe chapitre n'est pas imprimé.")});
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList());
-  EXPECT_EQ(page.target, &window);
 }
