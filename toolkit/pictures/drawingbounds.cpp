@@ -476,7 +476,7 @@ std::optional<QByteArray> checkDrawing(const QByteArray &svg, const QString &fol
   return Checker(svg, folder).run(reason);
 }
 
-std::optional<QByteArray> readDrawing(const QString &drawing, QString *reason) {
+std::optional<QByteArray> readDrawingFile(const QString &drawing, QString *reason) {
   QFile file(drawing);
   if (!file.open(QIODevice::ReadOnly)) {
     if (reason)
@@ -484,8 +484,14 @@ std::optional<QByteArray> readDrawing(const QString &drawing, QString *reason) {
     return std::nullopt;
   }
   // One byte more than the bound tells a file beyond it, whatever its size.
-  const QByteArray svg = file.read(MaxDrawingBytes + 1);
-  return checkDrawing(svg, QFileInfo(drawing).absolutePath(), reason);
+  return file.read(MaxDrawingBytes + 1);
+}
+
+std::optional<QByteArray> readDrawing(const QString &drawing, QString *reason) {
+  const std::optional<QByteArray> svg = readDrawingFile(drawing, reason);
+  if (!svg)
+    return std::nullopt;
+  return checkDrawing(*svg, QFileInfo(drawing).absolutePath(), reason);
 }
 
 void setDrawingComplaint(DrawingComplaint c) { complaint = c; }

@@ -52,6 +52,11 @@ inline constexpr int MaxReferenceChain = 8;
 std::optional<QByteArray> checkDrawing(const QByteArray &svg, const QString &folder,
                                        QString *reason);
 
+// The drawing file's bytes, up to one byte beyond the bound on its size
+// (so that checkDrawing tells a file beyond it); nothing, with the reason
+// in *reason, when it cannot be read.
+std::optional<QByteArray> readDrawingFile(const QString &drawing, QString *reason);
+
 // The drawing file read within the bounds and checked (above); nothing
 // when it cannot be read or is beyond the bounds, with the reason in
 // *reason.

@@ -6,7 +6,6 @@
 #include "toolkit/pictures/drawingtext.h"
 #include "toolkit/pictures/opaquedrawing.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
@@ -163,12 +162,10 @@ constexpr int MaxParsedDrawings = 64;
 // bounds or unreadable, empty when the renderer refused it.
 std::shared_ptr<QSvgRenderer> parsedDrawing(const QString &drawing, QString *reason) {
   static QHash<QString, ParsedDrawing> parsed;
-  QFile file(drawing);
-  if (!file.open(QIODevice::ReadOnly)) {
-    *reason = QStringLiteral("fichier illisible");
+  const std::optional<QByteArray> read = readDrawingFile(drawing, reason);
+  if (!read)
     return nullptr;
-  }
-  const QByteArray bytes = file.read(MaxDrawingBytes + 1);
+  const QByteArray &bytes = *read;
   const auto known = parsed.constFind(drawing);
   if (known != parsed.constEnd() && known->bytes == bytes)
     return known->renderer;
@@ -188,33 +185,6 @@ std::shared_ptr<QSvgRenderer> parsedDrawing(const QString &drawing, QString *rea
   return renderer;
 }
 
-// A drawing on pixels, from its parsed form; false when it cannot be drawn.
-bool paintParsedDrawing(QPainter &painter, const QString &drawing, const QRectF &target,
-                        bool mirror, const std::optional<QColor> &ground) {
-  QString beyond;
-  const std::shared_ptr<QSvgRenderer> renderer = parsedDrawing(drawing, &beyond);
-  if (!renderer) {
-    if (!beyond.isEmpty())
-      complainAboutDrawing(drawing, beyond);
-    return false;
-  }
-  renderer->setAspectRatioMode(Qt::IgnoreAspectRatio);
-  painter.save();
-  painter.setClipRect(target, Qt::IntersectClip);
-  if (ground)
-    painter.fillRect(target, *ground);
-  if (mirror) {
-    painter.translate(target.left() + target.right(), 0);
-    painter.scale(-1, 1);
-  }
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.setFont(QFont());
-  renderer->render(&painter, target);
-  painter.restore();
-  return true;
-}
-
 } // namespace
 
 bool paintVectorSource(QPainter &painter, const QImage &image, const QRectF &target, bool mirrored,
@@ -226,27 +196,34 @@ bool paintVectorSource(QPainter &painter, const QImage &image, const QRectF &tar
   const QString drawing = vectorSourceOf(origin.source);
   if (drawing.isEmpty())
     return false;
-  // On pixels, as the path below draws it, from the drawing parsed once.
-  if (!paintsDocument(painter))
-    return paintParsedDrawing(painter, drawing, target, mirrored != origin.mirrored, origin.ground);
-  // Read once, within its bounds (toolkit/pictures/drawingbounds.h).
+  // On a document the drawing is read, within its bounds
+  // (toolkit/pictures/drawingbounds.h), and its texts drawn as text; on
+  // pixels, or when the drawing cannot be split, the renderer draws it
+  // whole, parsed once for as long as the file stays the same.
   QString beyond;
-  const std::optional<QByteArray> svg = readDrawing(drawing, &beyond);
-  if (!svg) {
-    complainAboutDrawing(drawing, beyond);
+  std::optional<SplitDrawing> split;
+  std::shared_ptr<QSvgRenderer> whole;
+  if (paintsDocument(painter)) {
+    const std::optional<QByteArray> svg = readDrawing(drawing, &beyond);
+    if (svg)
+      split = splitDrawing(*svg);
+    if (svg && !split) {
+      whole = std::make_shared<QSvgRenderer>();
+      if (!whole->load(*svg))
+        return false;
+    }
+  } else {
+    whole = parsedDrawing(drawing, &beyond);
+  }
+  if (!split && !whole) {
+    if (!beyond.isEmpty())
+      complainAboutDrawing(drawing, beyond);
     return false;
   }
-  // On a document the drawing's texts are drawn as text; elsewhere, or
-  // when the drawing cannot be split, the renderer draws it whole.
-  std::optional<SplitDrawing> split;
-  if (paintsDocument(painter))
-    split = splitDrawing(*svg);
-  QSvgRenderer whole;
-  if (!split && !whole.load(*svg))
-    return false;
   // The drawing fills the rectangle the picture file would: its own size is
   // the file's, whatever units it was written in.
-  whole.setAspectRatioMode(Qt::IgnoreAspectRatio);
+  if (whole)
+    whole->setAspectRatioMode(Qt::IgnoreAspectRatio);
   painter.save();
   // Nothing of the drawing lands outside its picture's rectangle, whatever
   // it holds beyond its view box.
@@ -268,9 +245,9 @@ bool paintVectorSource(QPainter &painter, const QImage &image, const QRectF &tar
   if (split)
     paintSplitDrawing(painter, *split, target, beneath);
   else if (paintsDocument(painter))
-    renderOpaque(whole, painter, target, beneath);
+    renderOpaque(*whole, painter, target, beneath);
   else
-    whole.render(&painter, target);
+    whole->render(&painter, target);
   painter.restore();
   return true;
 }
