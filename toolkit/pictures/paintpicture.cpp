@@ -4,10 +4,10 @@
 
 #include "toolkit/pictures/drawingbounds.h"
 #include "toolkit/pictures/drawingtext.h"
+#include "toolkit/pictures/keptbybytes.h"
 #include "toolkit/pictures/opaquedrawing.h"
 
 #include <QFileInfo>
-#include <QHash>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -146,30 +146,23 @@ double devicePixelsPerPicturePixel(const QPainter &painter, const QImage &image,
 
 namespace {
 
-// The drawings last drawn on pixels, parsed. A window repaints its screen
-// at every page turn, resize and zoom, and reading, checking and parsing a
-// drawing costs more than drawing it: each is kept for as long as its
-// file's bytes stay the same, so that a drawing the parent replaces shows
-// its change at the next repaint. One that names a picture file is read
-// anew each time, since that file may change under it.
-struct ParsedDrawing {
-  QByteArray bytes;
-  std::shared_ptr<QSvgRenderer> renderer;
-};
-constexpr int MaxParsedDrawings = 64;
-
 // The drawing parsed, or null: with *reason set when it is beyond its
 // bounds or unreadable, empty when the renderer refused it.
 std::shared_ptr<QSvgRenderer> parsedDrawing(const QString &drawing, QString *reason) {
-  static QHash<QString, ParsedDrawing> parsed;
+  // The drawings last drawn on pixels, parsed. A window repaints its screen
+  // at every page turn, resize and zoom, and reading, checking and parsing a
+  // drawing costs more than drawing it: each is kept for as long as its
+  // file's bytes stay the same, so that a drawing the parent replaces shows
+  // its change at the next repaint. One that names a picture file is read
+  // anew each time, since that file may change under it.
+  // The parsed form counted as four times its file.
+  static KeptByBytes<std::shared_ptr<QSvgRenderer>> parsed(8 * 1024 * 1024);
   const std::optional<QByteArray> read = readDrawingFile(drawing, reason);
   if (!read)
     return nullptr;
   const QByteArray &bytes = *read;
-  const auto known = parsed.constFind(drawing);
-  if (known != parsed.constEnd() && known->bytes == bytes)
-    return known->renderer;
-  parsed.remove(drawing);
+  if (const auto *kept = parsed.find(drawing, bytes))
+    return *kept;
   const std::optional<QByteArray> svg =
       checkDrawing(bytes, QFileInfo(drawing).absolutePath(), reason);
   if (!svg)
@@ -177,11 +170,8 @@ std::shared_ptr<QSvgRenderer> parsedDrawing(const QString &drawing, QString *rea
   auto renderer = std::make_shared<QSvgRenderer>();
   if (!renderer->load(*svg))
     return nullptr;
-  if (!bytes.contains("<image")) {
-    if (parsed.size() >= MaxParsedDrawings)
-      parsed.clear();
-    parsed.insert(drawing, ParsedDrawing{bytes, renderer});
-  }
+  if (!bytes.contains("<image"))
+    parsed.keep(drawing, bytes, renderer, 4 * bytes.size());
   return renderer;
 }
 

@@ -1,12 +1,11 @@
 #include "toolkit/pictures/picturefile.h"
 
 #include "toolkit/errors.h"
+#include "toolkit/pictures/keptbybytes.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-
-#include <list>
 
 namespace abrevel {
 
@@ -15,24 +14,9 @@ Picture::Picture(QImage image, QString source)
 
 namespace {
 
-// The pictures decoded lately, most recent first, within a budget of
-// memory, each with the bytes of the file it was decoded from.
-struct Decoded {
-  QString path;
-  QByteArray bytes;
-  Picture picture;
-};
-std::list<Decoded> decoded;
-constexpr qsizetype DecodedBudget = 8 * 1024 * 1024;
-
-void keep(Decoded entry) {
-  decoded.push_front(std::move(entry));
-  qsizetype size = 0;
-  for (auto it = decoded.begin(); it != decoded.end();) {
-    size += it->bytes.size() + it->picture.image().sizeInBytes();
-    it = size > DecodedBudget && it != decoded.begin() ? decoded.erase(it) : std::next(it);
-  }
-}
+// The pictures decoded lately, each with the bytes of the file it was
+// decoded from.
+KeptByBytes<Picture> decoded(8 * 1024 * 1024);
 
 Picture decode(const QString &path, const QByteArray &bytes) {
   QBuffer file;
@@ -56,27 +40,18 @@ Picture decode(const QString &path, const QByteArray &bytes) {
 } // namespace
 
 Picture LoadPicture(const QString &path) {
-  auto found = decoded.begin();
-  while (found != decoded.end() && found->path != path)
-    ++found;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    if (found != decoded.end())
-      decoded.erase(found);
+    decoded.forget(path);
     throw DrawError("cannot load picture " + path.toStdString() + ": " +
                     file.errorString().toStdString());
   }
   const QByteArray bytes = file.readAll();
   file.close();
-  if (found != decoded.end()) {
-    if (found->bytes == bytes) {
-      decoded.splice(decoded.begin(), decoded, found);
-      return decoded.front().picture;
-    }
-    decoded.erase(found);
-  }
+  if (const Picture *kept = decoded.find(path, bytes))
+    return *kept;
   Picture picture = decode(path, bytes);
-  keep({path, bytes, picture});
+  decoded.keep(path, bytes, picture, bytes.size() + picture.image().sizeInBytes());
   return picture;
 }
 
