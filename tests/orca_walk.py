@@ -118,7 +118,9 @@ def start_viewer():
     global viewer
     viewer = subprocess.Popen(["./abrevel"], cwd=app_dir, stdout=viewer_log,
                               stderr=subprocess.STDOUT)
-    end = time.monotonic() + 20
+    # A loaded machine (the suite runs two tests at a time, a sanitizer
+    # build among them) can take long to show the first window.
+    end = time.monotonic() + 60
     while time.monotonic() < end:
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Abrevel$"],
                                capture_output=True, text=True).stdout.split()
